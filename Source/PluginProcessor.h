@@ -1,0 +1,101 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <random>
+
+#include "field/ReactionDiffusion.h"
+#include "state/ParameterHandles.h"
+
+/** Tendra's audio processor: owns the parameter tree, the field and everything that
+    runs on the audio thread. Other threads reach the audio thread only through the
+    parameter tree, the one-shot request flags and the atomic published values below. */
+class TendraAudioProcessor : public juce::AudioProcessor
+{
+public:
+    TendraAudioProcessor();
+    ~TendraAudioProcessor() override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
+
+    //==============================================================================
+    const juce::String getName() const override { return "Tendra"; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return true; }
+    bool isMidiEffect() const override { return false; }
+    double getTailLengthSeconds() const override { return 0.0; }
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    bool hasEditor() const override { return true; }
+    juce::AudioProcessorEditor* createEditor() override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    //==============================================================================
+    /** Sets a parameter from a plain value, clamped into its range, notifying the host.
+        An identifier that names no parameter is ignored. */
+    void setParam (const juce::String& id, float plainValue);
+
+    /** One control tick: advances the field, then publishes the field picture. Audio
+        thread only; processBlock calls it once per controlPeriod samples. */
+    void stepAndModulate() noexcept;
+
+    /** Asks the audio thread to re-seed the field at its next block with the next
+        output of the randomizer generator. Message thread. */
+    void requestReseed();
+
+    /** Samples per control tick at the prepared sample rate (60 ticks per second). */
+    int getControlPeriod() const noexcept { return controlPeriod; }
+
+    /** Control ticks run since construction (for the editor and tests). */
+    uint32_t getTickCount() const noexcept { return tickCount.load (std::memory_order_relaxed); }
+
+    double getHostBpm() const noexcept { return hostBpm.load (std::memory_order_relaxed); }
+
+    //==============================================================================
+    juce::AudioProcessorValueTreeState apvts;
+    ReactionDiffusion field;
+
+    // One-shot request: the value is stored before the flag is raised.
+    std::atomic<bool> reseedRequest { false };
+    std::atomic<int> reseedValue { 1 };
+
+    // Display copy of V, written by the control tick only when the try-lock succeeds.
+    std::vector<float> fieldDisplay;
+    int fieldDisplayWidth = ReactionDiffusion::width;
+    int fieldDisplayHeight = ReactionDiffusion::height;
+    juce::SpinLock fieldDisplayLock;
+
+private:
+    void copyFieldToDisplay() noexcept;
+    void readHostTempo();
+
+    ParameterHandles params;
+
+    double sampleRate = 48000.0;
+    std::atomic<double> hostBpm { 120.0 };
+    int controlPeriod = 800;
+    int controlCounter = 0;
+    std::atomic<uint32_t> tickCount { 0 };
+
+    juce::AudioBuffer<float> dryBuffer;
+
+    // Source of new field seeds for the Reseed button and the randomizer (message thread).
+    std::mt19937 randomizer;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TendraAudioProcessor)
+};

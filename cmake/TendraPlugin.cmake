@@ -1,0 +1,72 @@
+# TendraCore is the plug-in's shared-code library: it holds all of Tendra's own
+# code and the JUCE modules, compiled once. The three formats, the tests and
+# the benchmarks link it.
+
+juce_add_plugin(TendraCore
+    PRODUCT_NAME "Tendra"
+    VERSION ${PROJECT_VERSION}
+    COMPANY_NAME "Tendra"
+    BUNDLE_ID "dev.tendra.tendra"
+    PLUGIN_MANUFACTURER_CODE Tndr
+    PLUGIN_CODE Tnd1
+    FORMATS Standalone VST3 LV2
+    # Never change this URI: hosts identify saved LV2 sessions by it.
+    LV2URI "https://tendra.dev/plugins/tendra"
+    IS_SYNTH FALSE
+    NEEDS_MIDI_INPUT TRUE
+    NEEDS_MIDI_OUTPUT TRUE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS FALSE
+    COPY_PLUGIN_AFTER_BUILD FALSE
+    VST3_CATEGORIES Fx Modulation)
+
+target_sources(TendraCore PRIVATE
+    Source/PluginProcessor.cpp
+    Source/field/ReactionDiffusion.cpp
+    Source/modulation/TendraMod.cpp
+    Source/state/ParameterHandles.cpp
+    Source/state/ParameterLayout.cpp
+    Source/state/StatePersistence.cpp
+    Source/editor/PluginEditor.cpp)
+
+target_include_directories(TendraCore PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/Source")
+
+target_compile_definitions(TendraCore
+    PUBLIC
+        # Debian's patched JUCE ignores the LV2URI argument above.
+        JucePlugin_LV2URI="https://tendra.dev/plugins/tendra"
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_REPORT_APP_USAGE=0
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_CURL=0
+        JUCE_USE_FLAC=0
+        JUCE_USE_OGGVORBIS=0
+        JUCE_JACK=1
+        JUCE_ALSA=1
+        JUCE_VST3_CAN_REPLACE_VST2=0
+        JUCE_MODAL_LOOPS_PERMITTED=0
+        JUCE_STRICT_REFCOUNTEDPOINTER=1)
+
+target_link_libraries(TendraCore
+    PRIVATE
+        juce::juce_audio_utils
+    PUBLIC
+        juce::juce_recommended_config_flags)
+
+# Same float results whatever the optimiser fuses: the fast field sweep is
+# checked bit for bit against the plain rule.
+target_compile_options(TendraCore PUBLIC -ffp-contract=off)
+
+# The standalone checks for a display before JUCE opens a window.
+target_compile_definitions(TendraCore_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_ENTRYPOINT=1)
+target_sources(TendraCore_Standalone PRIVATE Source/app/StandaloneMain.cpp)
+target_link_libraries(TendraCore_Standalone PRIVATE ${CMAKE_DL_LIBS})
+
+# Tests, benchmarks and tools compile Tendra's headers, which include JUCE's
+# module headers: give them the same include paths and definitions as the
+# shared code, the way JUCE's own format wrappers get them.
+function(tendra_link_core target)
+    target_link_libraries(${target} PRIVATE TendraCore)
+    target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:TendraCore,INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:TendraCore,COMPILE_DEFINITIONS>)
+endfunction()
