@@ -1,8 +1,7 @@
 find_package(benchmark REQUIRED)
 
-add_executable(TendraBenchmarks
-    bench/FieldBench.cpp
-    bench/ProcessorBench.cpp)
+file(GLOB tendra_benchmarks CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/bench/*Bench.cpp")
+add_executable(TendraBenchmarks ${tendra_benchmarks})
 
 target_include_directories(TendraBenchmarks PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
 tendra_link_core(TendraBenchmarks)

@@ -20,14 +20,10 @@ juce_add_plugin(TendraCore
     COPY_PLUGIN_AFTER_BUILD FALSE
     VST3_CATEGORIES Fx Modulation)
 
-target_sources(TendraCore PRIVATE
-    Source/PluginProcessor.cpp
-    Source/field/ReactionDiffusion.cpp
-    Source/modulation/TendraMod.cpp
-    Source/state/ParameterHandles.cpp
-    Source/state/ParameterLayout.cpp
-    Source/state/StatePersistence.cpp
-    Source/editor/PluginEditor.cpp)
+# Every .cpp under Source/ belongs to the library, except the standalone entry point.
+file(GLOB_RECURSE tendra_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Source/*.cpp")
+list(FILTER tendra_sources EXCLUDE REGEX "/Source/app/")
+target_sources(TendraCore PRIVATE ${tendra_sources})
 
 target_include_directories(TendraCore PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/Source")
 

@@ -1,13 +1,12 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# tests/ mirrors Source/: every *Test.cpp is part of the one test executable.
+file(GLOB_RECURSE tendra_tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*Test.cpp")
 add_executable(TendraTests
     tests/support/TestMain.cpp
     tests/support/AllocationCounter.cpp
-    tests/support/AllocationCounterTest.cpp
-    tests/field/ReactionDiffusionTest.cpp
-    tests/state/ParameterLayoutTest.cpp
-    tests/ProcessorFrameTest.cpp)
+    ${tendra_tests})
 
 target_include_directories(TendraTests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
 tendra_link_core(TendraTests)
