@@ -9,21 +9,19 @@ namespace
 constexpr int W = ReactionDiffusion::width;
 constexpr int H = ReactionDiffusion::height;
 
-// The nine cells of one species around the cell being updated.
+// What the update of one cell needs of one species. The sums of left and right
+// neighbours are shared: a row's pair sums are its own "left + right" and, for the row
+// below, "up-left + up-right". The additions keep the rule's order
+// ((left + right) + up) + down and ((up-left + up-right) + down-left) + down-right.
 struct Neighbourhood
 {
-    float left, centre, right, upLeft, up, upRight, downLeft, down, downRight;
+    float centre, leftPlusRight, up, down, upLeftPlusUpRight, downLeft, downRight;
 };
-
-inline Neighbourhood gather (const float* up, const float* mid, const float* down, int l, int c, int r) noexcept
-{
-    return { mid[l], mid[c], mid[r], up[l], up[c], up[r], down[l], down[c], down[r] };
-}
 
 inline float laplacian (const Neighbourhood& x) noexcept
 {
-    return 0.2f * (x.left + x.right + x.up + x.down)
-         + 0.05f * (x.upLeft + x.upRight + x.downLeft + x.downRight)
+    return 0.2f * (x.leftPlusRight + x.up + x.down)
+         + 0.05f * (x.upLeftPlusUpRight + x.downLeft + x.downRight)
          - x.centre;
 }
 
@@ -37,8 +35,6 @@ struct CellPair
     float u, v;
 };
 
-// The update rule of one cell. The interior loop and the wrapped border columns both
-// use it, so every cell gets exactly the same arithmetic.
 inline CellPair updateCell (const Neighbourhood& u, const Neighbourhood& v, float feed, float feedPlusKill) noexcept
 {
     const float reaction = u.centre * v.centre * v.centre;
@@ -46,29 +42,51 @@ inline CellPair updateCell (const Neighbourhood& u, const Neighbourhood& v, floa
              clamp01 (v.centre + ReactionDiffusion::diffV * laplacian (v) + reaction - feedPlusKill * v.centre) };
 }
 
+// One prepared input row: the row with its wrapped neighbours on both ends
+// ([row[W-1], row[0..W-1], row[0]]) and the sums row[c-1] + row[c+1] for every column.
 constexpr int paddedWidth = W + 2;
+constexpr int preparedStride = 2 * W + 4 * 4; // padded row, pair sums, some slack for alignment
 
-// Copies a row with its wrapped neighbours on both ends: [row[W-1], row[0..W-1], row[0]].
-inline void padRow (const float* row, float* padded) noexcept
+struct PreparedRow
 {
-    padded[0] = row[W - 1];
-    std::copy (row, row + W, padded + 1);
-    padded[W + 1] = row[0];
+    float* padded;
+    float* pairs;
+};
+
+inline void prepareRow (const float* row, PreparedRow out) noexcept
+{
+    out.padded[0] = row[W - 1];
+    std::copy (row, row + W, out.padded + 1);
+    out.padded[W + 1] = row[0];
+
+    for (int c = 0; c < W; ++c)
+        out.pairs[c] = out.padded[c] + out.padded[c + 2];
 }
 
-// Updates one row from padded input rows. With the wrap already in the padding every
-// column runs the same vectorised loop. Out of line, with a clone per instruction set,
-// so the restrict promises hold and wider vectors are used where the CPU has them.
+struct SpeciesRows
+{
+    const float* upPadded;
+    const float* upPairs;
+    const float* midPadded;
+    const float* midPairs;
+    const float* downPadded;
+};
+
+// Updates one row. With the wrap already in the prepared rows every column runs the
+// same vectorised loop. Out of line, with a clone per instruction set, so the restrict
+// promises hold and wider vectors are used where the CPU has them.
 [[gnu::noinline, gnu::target_clones ("avx512f", "avx2", "default")]]
-void sweepRow (const float* __restrict uUp, const float* __restrict uMid, const float* __restrict uDown,
-               const float* __restrict vUp, const float* __restrict vMid, const float* __restrict vDown,
+void sweepRow (const float* __restrict uUp, const float* __restrict uUpPairs, const float* __restrict uMid,
+               const float* __restrict uMidPairs, const float* __restrict uDown,
+               const float* __restrict vUp, const float* __restrict vUpPairs, const float* __restrict vMid,
+               const float* __restrict vMidPairs, const float* __restrict vDown,
                float* __restrict uOut, float* __restrict vOut, float feed, float feedPlusKill) noexcept
 {
     for (int c = 0; c < W; ++c)
     {
-        const auto next = updateCell (gather (uUp, uMid, uDown, c, c + 1, c + 2),
-                                      gather (vUp, vMid, vDown, c, c + 1, c + 2),
-                                      feed, feedPlusKill);
+        const Neighbourhood u { uMid[c + 1], uMidPairs[c], uUp[c + 1], uDown[c + 1], uUpPairs[c], uDown[c], uDown[c + 2] };
+        const Neighbourhood v { vMid[c + 1], vMidPairs[c], vUp[c + 1], vDown[c + 1], vUpPairs[c], vDown[c], vDown[c + 2] };
+        const auto next = updateCell (u, v, feed, feedPlusKill);
         uOut[c] = next.u;
         vOut[c] = next.v;
     }
@@ -80,7 +98,7 @@ ReactionDiffusion::ReactionDiffusion()
       v ((size_t) numCells, 0.0f),
       uNext ((size_t) numCells, 1.0f),
       vNext ((size_t) numCells, 0.0f),
-      paddedRows ((size_t) (6 * (width + 2)), 0.0f)
+      scratch ((size_t) (6 * preparedStride), 0.0f)
 {
 }
 
@@ -119,36 +137,43 @@ void ReactionDiffusion::step() noexcept
 {
     const float feedPlusKill = feed + kill;
 
-    // Three padded rows per species in a ring: above, at and below the row being updated.
-    float* uRing[3];
-    float* vRing[3];
+    // Three prepared rows per species in a ring: above, at and below the row being updated.
+    PreparedRow uRing[3], vRing[3];
 
     for (int i = 0; i < 3; ++i)
     {
-        uRing[i] = paddedRows.data() + i * paddedWidth;
-        vRing[i] = paddedRows.data() + (3 + i) * paddedWidth;
+        float* base = scratch.data() + i * preparedStride;
+        uRing[i] = { base, base + W + 4 };
+        base += 3 * preparedStride;
+        vRing[i] = { base, base + W + 4 };
     }
 
-    auto pad = [&] (int row, int slot)
+    auto prepare = [&] (int row, int slot)
     {
-        padRow (u.data() + row * W, uRing[slot]);
-        padRow (v.data() + row * W, vRing[slot]);
+        prepareRow (u.data() + row * W, uRing[slot]);
+        prepareRow (v.data() + row * W, vRing[slot]);
     };
 
-    pad (H - 1, 0);
-    pad (0, 1);
-    pad (1, 2);
+    prepare (H - 1, 0);
+    prepare (0, 1);
+    prepare (1, 2);
 
     for (int r = 0; r < H; ++r)
     {
-        const int up = r % 3, mid = (r + 1) % 3, down = (r + 2) % 3;
+        const auto& uu = uRing[r % 3];
+        const auto& um = uRing[(r + 1) % 3];
+        const auto& ud = uRing[(r + 2) % 3];
+        const auto& vu = vRing[r % 3];
+        const auto& vm = vRing[(r + 1) % 3];
+        const auto& vd = vRing[(r + 2) % 3];
 
-        sweepRow (uRing[up], uRing[mid], uRing[down], vRing[up], vRing[mid], vRing[down],
+        sweepRow (uu.padded, uu.pairs, um.padded, um.pairs, ud.padded,
+                  vu.padded, vu.pairs, vm.padded, vm.pairs, vd.padded,
                   uNext.data() + r * W, vNext.data() + r * W, feed, feedPlusKill);
 
-        // The row above is done with: it becomes the row below the next one.
+        // The row above is done with: its slot takes the row below the next one.
         if (r + 1 < H)
-            pad ((r + 2) % H, up);
+            prepare ((r + 2) % H, r % 3);
     }
 
     u.swap (uNext);

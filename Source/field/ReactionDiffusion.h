@@ -41,5 +41,5 @@ public:
     float kill = 0.062f;  // kill rate k of the current iterations
 
 private:
-    std::vector<float> paddedRows; // sweep scratch: three wrapped rows per species
+    std::vector<float> scratch; // sweep work space: three prepared rows per species
 };
