@@ -2,6 +2,7 @@
 
 #include "dsp/OutputStage.h"
 #include "editor/PluginEditor.h"
+#include "modulation/ScanPathText.h"
 #include "state/ParameterLayout.h"
 
 TendraAudioProcessor::TendraAudioProcessor()
@@ -104,16 +105,51 @@ void TendraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
 void TendraAudioProcessor::stepAndModulate() noexcept
 {
-    field.feed = params.plain (ParamIndex::feed);
-    field.kill = params.plain (ParamIndex::kill);
+    // While the morph is on the field stands still.
+    if (! params.isOn (ParamIndex::morphEnable))
+    {
+        field.feed = params.plain (ParamIndex::feed);
+        field.kill = params.plain (ParamIndex::kill);
 
-    const int iterations = ReactionDiffusion::iterationsForFlow (params.plain (ParamIndex::flow));
+        const int iterations = ReactionDiffusion::iterationsForFlow (params.plain (ParamIndex::flow));
 
-    for (int i = 0; i < iterations; ++i)
-        field.step();
+        for (int i = 0; i < iterations; ++i)
+            field.step();
+    }
+
+    ModulationEngine::Inputs inputs;
+    inputs.fieldV = field.v.data();
+    inputs.fieldWidth = ReactionDiffusion::width;
+    inputs.fieldHeight = ReactionDiffusion::height;
+    inputs.envelope = envLevel;
+    inputs.hostBpm = hostBpm.load (std::memory_order_relaxed);
+    modulation.tick (inputs, scanTables);
 
     tickCount.fetch_add (1, std::memory_order_relaxed);
     copyFieldToDisplay();
+}
+
+void TendraAudioProcessor::rebuildScanLUT (int n)
+{
+    if (n >= 0 && n < ScanTables::numScans)
+        scanTables.rebuild (n, scanPaths[(size_t) n]);
+}
+
+juce::String TendraAudioProcessor::scanPathToString (int n) const
+{
+    if (n < 0 || n >= ScanTables::numScans)
+        return {};
+
+    return ScanPathText::toString (scanPaths[(size_t) n]);
+}
+
+void TendraAudioProcessor::setScanPathFromString (int n, const juce::String& text)
+{
+    if (n < 0 || n >= ScanTables::numScans)
+        return;
+
+    scanPaths[(size_t) n] = ScanPathText::fromString (text);
+    rebuildScanLUT (n);
 }
 
 void TendraAudioProcessor::copyFieldToDisplay() noexcept

@@ -7,6 +7,9 @@
 #include <random>
 
 #include "field/ReactionDiffusion.h"
+#include "modulation/ModulationEngine.h"
+#include "modulation/ScanPoint.h"
+#include "modulation/ScanTables.h"
 #include "state/ParameterHandles.h"
 
 /** Tendra's audio processor: owns the parameter tree, the field and everything that
@@ -50,9 +53,20 @@ public:
         An identifier that names no parameter is ignored. */
     void setParam (const juce::String& id, float plainValue);
 
-    /** One control tick: advances the field, then publishes the field picture. Audio
-        thread only; processBlock calls it once per controlPeriod samples. */
+    /** One control tick: advances the field (or holds it while the morph is on), runs
+        the modulation network, publishes the sums and the field picture. Audio thread
+        only; processBlock calls it once per controlPeriod samples. */
     void stepAndModulate() noexcept;
+
+    /** Rebuilds scan n's lookup table from scanPaths[n] and hands it to the audio
+        thread. Call after every change of scanPaths[n]; never on the audio thread. */
+    void rebuildScanLUT (int n);
+
+    /** Scan path n in its text form ("x,y;x,y", four decimals). */
+    juce::String scanPathToString (int n) const;
+
+    /** Replaces scan path n by the points read from text and rebuilds its table. */
+    void setScanPathFromString (int n, const juce::String& text);
 
     /** Asks the audio thread to re-seed the field at its next block with the next
         output of the randomizer generator. Message thread. */
@@ -70,6 +84,10 @@ public:
     juce::AudioProcessorValueTreeState apvts;
     ReactionDiffusion field;
 
+    /** The drawn scan paths, in drawing order. Edited off the audio thread only; the
+        audio thread sees them through the tables rebuildScanLUT publishes. */
+    std::array<std::vector<ScanPoint>, ScanTables::numScans> scanPaths;
+
     // One-shot request: the value is stored before the flag is raised.
     std::atomic<bool> reseedRequest { false };
     std::atomic<int> reseedValue { 1 };
@@ -81,10 +99,19 @@ public:
     juce::SpinLock fieldDisplayLock;
 
 private:
+    ParameterHandles params;
+
+public:
+    /** Sources, sums and their published values (see ModulationEngine). */
+    ModulationEngine modulation { params };
+    ScanTables scanTables;
+
+    /** Input envelope level, 0..1: the thirteenth source. */
+    float envLevel = 0.0f;
+
+private:
     void copyFieldToDisplay() noexcept;
     void readHostTempo();
-
-    ParameterHandles params;
 
     double sampleRate = 48000.0;
     std::atomic<double> hostBpm { 120.0 };

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+
+#include "modulation/ScanTables.h"
+#include "modulation/TendraMod.h"
+#include "state/ParameterHandles.h"
+
+/** The modulation network of one control tick: reads the field through four probes,
+    four edges, three scan dots and the proximity between two dots, adds the input
+    envelope, routes each source with its signed depth to a target and publishes the
+    fourteen target sums.
+
+    Audio thread only, except the published values: single atomics that the editor and
+    the MIDI output read (a reader may see values of two different ticks). */
+class ModulationEngine
+{
+public:
+    explicit ModulationEngine (const ParameterHandles& parameters) : params (parameters) {}
+
+    /** What one tick reads besides the parameters. */
+    struct Inputs
+    {
+        const float* fieldV = nullptr; // the field's V, row-major
+        int fieldWidth = 0;
+        int fieldHeight = 0;
+        float envelope = 0.0f;    // input envelope level, 0..1
+        double hostBpm = 120.0;   // for tempo-synced scans
+    };
+
+    /** Evaluates probes, edges, scans, proximity and envelope in that order and
+        publishes every source value and the fourteen sums. */
+    void tick (const Inputs& inputs, const ScanTables& scans) noexcept;
+
+    // Published values, all 0 until the first tick. Sums are unclamped.
+    std::array<std::atomic<float>, TendraMod::numTargets> modSum {};
+    std::array<std::atomic<float>, TendraMod::numProbes> probeValue {};
+    std::array<std::atomic<float>, TendraMod::numEdges> edgeValue {};
+    std::array<std::atomic<float>, TendraMod::numScans> scanValue {};
+    std::array<std::atomic<float>, TendraMod::numScans> scanDotX {};
+    std::array<std::atomic<float>, TendraMod::numScans> scanDotY {};
+    std::atomic<float> proxValue { 0.0f };
+
+    /** The thirteen source values in their fixed order (probes, edges, scans,
+        proximity); the envelope, last, is the processor's. */
+    float sourceValue (int source) const noexcept;
+
+    // Memories that carry from tick to tick; never reset after construction.
+    std::array<float, TendraMod::numProbes> probeSmoothed {};
+    std::array<std::array<float, 16>, TendraMod::numEdges> edgeSamples {};
+    std::array<double, TendraMod::numScans> scanPhase {};
+
+private:
+    using Sums = std::array<float, TendraMod::numTargets>;
+
+    void route (Sums& sums, int targetIndex, int depthIndex, float value) const noexcept;
+    float probe (const Inputs&, int n) noexcept;
+    bool edge (const Inputs&, int n, float& value) noexcept;
+    bool scan (const Inputs&, const ScanTables&, int n, float& value) noexcept;
+    bool proximity (const std::array<bool, TendraMod::numScans>& usable, float& value) const noexcept;
+
+    const ParameterHandles& params;
+};
