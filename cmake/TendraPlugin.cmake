@@ -25,6 +25,10 @@ file(GLOB_RECURSE tendra_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/
 list(FILTER tendra_sources EXCLUDE REGEX "/Source/app/")
 target_sources(TendraCore PRIVATE ${tendra_sources})
 
+# Lets the field's clamp compile to min/max instructions (see the file's header).
+set_source_files_properties(Source/field/FieldSweep.cpp PROPERTIES
+    COMPILE_OPTIONS "-fno-signed-zeros;-ffinite-math-only")
+
 target_include_directories(TendraCore PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/Source")
 
 target_compile_definitions(TendraCore

@@ -39,7 +39,4 @@ public:
 
     float feed = 0.0545f; // feed rate F of the current iterations
     float kill = 0.062f;  // kill rate k of the current iterations
-
-private:
-    std::vector<float> scratch; // sweep work space: three prepared rows per species
 };
