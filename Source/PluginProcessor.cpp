@@ -2,7 +2,6 @@
 
 #include "dsp/OutputStage.h"
 #include "editor/PluginEditor.h"
-#include "modulation/ScanPathText.h"
 #include "state/ParameterLayout.h"
 
 TendraAudioProcessor::TendraAudioProcessor()
@@ -10,8 +9,8 @@ TendraAudioProcessor::TendraAudioProcessor()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, TendraParams::stateType, createLayout()),
-      fieldDisplay ((size_t) ReactionDiffusion::numCells, 0.0f),
       params (apvts),
+      fieldDisplay ((size_t) ReactionDiffusion::numCells, 0.0f),
       randomizer (std::random_device {}())
 {
     field.seed (1);
@@ -76,9 +75,7 @@ void TendraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         buffer.clear (ch, 0, numSamples);
 
     readHostTempo();
-
-    if (reseedRequest.exchange (false))
-        field.seed (reseedValue.load());
+    takeRequests();
 
     // Incoming MIDI is consumed here and never passed on.
     midi.clear();
@@ -103,67 +100,10 @@ void TendraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     OutputStage::softClip (buffer);
 }
 
-void TendraAudioProcessor::stepAndModulate() noexcept
+void TendraAudioProcessor::takeRequests() noexcept
 {
-    // While the morph is on the field stands still.
-    if (! params.isOn (ParamIndex::morphEnable))
-    {
-        field.feed = params.plain (ParamIndex::feed);
-        field.kill = params.plain (ParamIndex::kill);
-
-        const int iterations = ReactionDiffusion::iterationsForFlow (params.plain (ParamIndex::flow));
-
-        for (int i = 0; i < iterations; ++i)
-            field.step();
-    }
-
-    ModulationEngine::Inputs inputs;
-    inputs.fieldV = field.v.data();
-    inputs.fieldWidth = ReactionDiffusion::width;
-    inputs.fieldHeight = ReactionDiffusion::height;
-    inputs.envelope = envLevel;
-    inputs.hostBpm = hostBpm.load (std::memory_order_relaxed);
-    modulation.tick (inputs, scanTables);
-
-    tickCount.fetch_add (1, std::memory_order_relaxed);
-    copyFieldToDisplay();
-}
-
-void TendraAudioProcessor::rebuildScanLUT (int n)
-{
-    if (n >= 0 && n < ScanTables::numScans)
-        scanTables.rebuild (n, scanPaths[(size_t) n]);
-}
-
-juce::String TendraAudioProcessor::scanPathToString (int n) const
-{
-    if (n < 0 || n >= ScanTables::numScans)
-        return {};
-
-    return ScanPathText::toString (scanPaths[(size_t) n]);
-}
-
-void TendraAudioProcessor::setScanPathFromString (int n, const juce::String& text)
-{
-    if (n < 0 || n >= ScanTables::numScans)
-        return;
-
-    scanPaths[(size_t) n] = ScanPathText::fromString (text);
-    rebuildScanLUT (n);
-}
-
-void TendraAudioProcessor::copyFieldToDisplay() noexcept
-{
-    const juce::SpinLock::ScopedTryLockType lock (fieldDisplayLock);
-
-    if (! lock.isLocked())
-        return;
-
-    if (fieldDisplay.size() == field.v.size() && ! field.v.empty())
-        std::copy (field.v.begin(), field.v.end(), fieldDisplay.begin());
-
-    fieldDisplayWidth = ReactionDiffusion::width;
-    fieldDisplayHeight = ReactionDiffusion::height;
+    if (reseedRequest.exchange (false))
+        field.seed (reseedValue.load());
 }
 
 void TendraAudioProcessor::requestReseed()

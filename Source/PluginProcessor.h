@@ -82,11 +82,24 @@ public:
 
     //==============================================================================
     juce::AudioProcessorValueTreeState apvts;
+
+private:
+    ParameterHandles params; // cached by position; the audio thread's only way to parameters
+
+public:
+    /** The field; audio thread only once processing runs (tests may set it up before). */
     ReactionDiffusion field;
+
+    /** Sources, target sums and their published values. */
+    ModulationEngine modulation { params };
 
     /** The drawn scan paths, in drawing order. Edited off the audio thread only; the
         audio thread sees them through the tables rebuildScanLUT publishes. */
     std::array<std::vector<ScanPoint>, ScanTables::numScans> scanPaths;
+    ScanTables scanTables;
+
+    /** Input envelope level, 0..1: the thirteenth source. Audio thread. */
+    float envLevel = 0.0f;
 
     // One-shot request: the value is stored before the flag is raised.
     std::atomic<bool> reseedRequest { false };
@@ -99,19 +112,10 @@ public:
     juce::SpinLock fieldDisplayLock;
 
 private:
-    ParameterHandles params;
-
-public:
-    /** Sources, sums and their published values (see ModulationEngine). */
-    ModulationEngine modulation { params };
-    ScanTables scanTables;
-
-    /** Input envelope level, 0..1: the thirteenth source. */
-    float envLevel = 0.0f;
-
-private:
-    void copyFieldToDisplay() noexcept;
     void readHostTempo();
+    void takeRequests() noexcept;
+    void advanceField() noexcept;
+    void copyFieldToDisplay() noexcept;
 
     double sampleRate = 48000.0;
     std::atomic<double> hostBpm { 120.0 };

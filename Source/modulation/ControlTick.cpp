@@ -1,0 +1,34 @@
+// The control tick: what the processor does 60 times a second on the audio thread.
+
+#include "PluginProcessor.h"
+
+void TendraAudioProcessor::advanceField() noexcept
+{
+    // While the morph is on the field stands still.
+    if (params.isOn (ParamIndex::morphEnable))
+        return;
+
+    field.feed = params.plain (ParamIndex::feed);
+    field.kill = params.plain (ParamIndex::kill);
+
+    const int iterations = ReactionDiffusion::iterationsForFlow (params.plain (ParamIndex::flow));
+
+    for (int i = 0; i < iterations; ++i)
+        field.step();
+}
+
+void TendraAudioProcessor::stepAndModulate() noexcept
+{
+    advanceField();
+
+    ModulationEngine::Inputs inputs;
+    inputs.fieldV = field.v.data();
+    inputs.fieldWidth = ReactionDiffusion::width;
+    inputs.fieldHeight = ReactionDiffusion::height;
+    inputs.envelope = envLevel;
+    inputs.hostBpm = hostBpm.load (std::memory_order_relaxed);
+    modulation.tick (inputs, scanTables);
+
+    tickCount.fetch_add (1, std::memory_order_relaxed);
+    copyFieldToDisplay();
+}
