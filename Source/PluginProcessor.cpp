@@ -1,6 +1,8 @@
 #include "PluginProcessor.h"
 
+#include "dsp/EnvelopeFollower.h"
 #include "dsp/OutputStage.h"
+#include "field/NoteInjection.h"
 #include "editor/PluginEditor.h"
 #include "state/ParameterLayout.h"
 
@@ -51,6 +53,9 @@ void TendraAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBl
 
     controlPeriod = juce::jmax (1, (int) std::lround (newSampleRate / 60.0));
     controlCounter = 0;
+
+    envLevel = 0.0f;
+    ccOutput.reset(); // every enabled source goes out again after a restart
 }
 
 void TendraAudioProcessor::readHostTempo()
@@ -75,18 +80,15 @@ void TendraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         buffer.clear (ch, 0, numSamples);
 
     readHostTempo();
+    updateEnvelope (buffer);
     takeRequests();
+    injectNotes (midi);
 
     // Incoming MIDI is consumed here and never passed on.
     midi.clear();
 
-    controlCounter += numSamples;
-
-    while (controlCounter >= controlPeriod)
-    {
-        controlCounter -= controlPeriod;
-        stepAndModulate();
-    }
+    runControlTicks (numSamples);
+    sendControlChanges (midi);
 
     if (params.isOn (ParamIndex::bypass))
         return;
@@ -98,6 +100,75 @@ void TendraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         dryBuffer.copyFrom (ch, 0, buffer, ch, 0, drySamples);
 
     OutputStage::softClip (buffer);
+}
+
+void TendraAudioProcessor::updateEnvelope (const juce::AudioBuffer<float>& buffer) noexcept
+{
+    const float peak = EnvelopeFollower::blockPeak (buffer, getTotalNumOutputChannels());
+    const float target = juce::jlimit (0.0f, 1.0f, peak * params.plain (ParamIndex::envSense));
+    const float blockSeconds = (float) buffer.getNumSamples() / (float) sampleRate;
+
+    envLevel = EnvelopeFollower::update (envLevel, target, blockSeconds,
+                                         params.plain (ParamIndex::envAttack) * 0.001f,
+                                         params.plain (ParamIndex::envRelease) * 0.001f);
+    envLevelShared.store (envLevel, std::memory_order_relaxed);
+}
+
+void TendraAudioProcessor::injectNotes (const juce::MidiBuffer& midi) noexcept
+{
+    if (! params.isOn (ParamIndex::reactEnable))
+        return;
+
+    const float amount = params.plain (ParamIndex::reactAmount);
+
+    for (const auto event : midi)
+    {
+        // Raw bytes: only complete note-ons with a velocity, on any channel.
+        if (event.numBytes < 3 || (event.data[0] & 0xF0) != 0x90 || event.data[2] == 0)
+            continue;
+
+        const auto spot = NoteInjection::locate (event.data[1], event.data[2]);
+        NoteInjection::stamp (field, spot.column, spot.row, amount);
+
+        injectX.store (spot.x, std::memory_order_relaxed);
+        injectY.store (spot.y, std::memory_order_relaxed);
+        injectCount.fetch_add (1, std::memory_order_relaxed);
+    }
+}
+
+void TendraAudioProcessor::runControlTicks (int numSamples) noexcept
+{
+    controlCounter += numSamples;
+
+    while (controlCounter >= controlPeriod)
+    {
+        controlCounter -= controlPeriod;
+        stepAndModulate();
+    }
+}
+
+void TendraAudioProcessor::sendControlChanges (juce::MidiBuffer& midi) noexcept
+{
+    if (! params.isOn (ParamIndex::midiOutEnable))
+        return;
+
+    MidiCcOutput::Settings settings;
+    settings.highResolution = params.isOn (ParamIndex::midiOutHighRes);
+    settings.channel = params.whole (ParamIndex::midiOutChan);
+
+    std::array<float, MidiCcOutput::numSources> values {};
+
+    for (int n = 0; n < MidiCcOutput::numSources; ++n)
+    {
+        settings.enabled[(size_t) n] = params.isOn (ParamIndex::midiSourceEnable (n));
+        settings.controller[(size_t) n] = params.whole (ParamIndex::midiSourceCc (n));
+        values[(size_t) n] = n < MidiCcOutput::numSources - 1 ? modulation.sourceValue (n)
+                                                              : envLevelShared.load (std::memory_order_relaxed);
+    }
+
+    // The host reuses its MIDI buffer, so this allocates at most on the first block.
+    midi.ensureSize ((size_t) MidiCcOutput::maxBytesPerBlock);
+    ccOutput.send (midi, values, settings);
 }
 
 void TendraAudioProcessor::takeRequests() noexcept

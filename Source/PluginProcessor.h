@@ -7,6 +7,7 @@
 #include <random>
 
 #include "field/ReactionDiffusion.h"
+#include "midi/MidiCcOutput.h"
 #include "modulation/ModulationEngine.h"
 #include "modulation/ScanPoint.h"
 #include "modulation/ScanTables.h"
@@ -100,6 +101,12 @@ public:
 
     /** Input envelope level, 0..1: the thirteenth source. Audio thread. */
     float envLevel = 0.0f;
+    std::atomic<float> envLevelShared { 0.0f }; // the same, for the editor
+
+    // Last note injection: position (field-normalised) and how many so far.
+    std::atomic<float> injectX { 0.5f };
+    std::atomic<float> injectY { 0.5f };
+    std::atomic<int> injectCount { 0 };
 
     // One-shot request: the value is stored before the flag is raised.
     std::atomic<bool> reseedRequest { false };
@@ -113,7 +120,11 @@ public:
 
 private:
     void readHostTempo();
+    void updateEnvelope (const juce::AudioBuffer<float>&) noexcept;
     void takeRequests() noexcept;
+    void injectNotes (const juce::MidiBuffer&) noexcept;
+    void runControlTicks (int numSamples) noexcept;
+    void sendControlChanges (juce::MidiBuffer&) noexcept;
     void advanceField() noexcept;
     void copyFieldToDisplay() noexcept;
 
@@ -124,6 +135,7 @@ private:
     std::atomic<uint32_t> tickCount { 0 };
 
     juce::AudioBuffer<float> dryBuffer;
+    MidiCcOutput ccOutput;
 
     // Source of new field seeds for the Reseed button and the randomizer (message thread).
     std::mt19937 randomizer;
