@@ -11,6 +11,7 @@
 #include "modulation/ModulationEngine.h"
 #include "modulation/ScanPoint.h"
 #include "modulation/ScanTables.h"
+#include "presets/TendraPresets.h"
 #include "state/ParameterHandles.h"
 
 /** Tendra's audio processor: owns the parameter tree, the field and everything that
@@ -73,6 +74,19 @@ public:
         output of the randomizer generator. Message thread. */
     void requestReseed();
 
+    /** Applies factory preset index (0-based): every parameter back to its default, the
+        scan paths cleared, then the preset's values and paths. An index outside the
+        bank is ignored. The field and the snapshots are left alone. Message thread. */
+    void applyPreset (int index);
+    void applyPreset (const TendraPresets::Preset& preset);
+
+    /** Rolls a new patch: field region, effects, probe and scan routing, scan paths and
+        a re-seed, keeping the locked sections (field, routing, effects, morph). The
+        snapshots are never touched. Message thread; each call seeds its own generator
+        unpredictably, or takes the one given (for tests). */
+    void randomizePatch (bool lockField, bool lockRouting, bool lockEffects, bool lockMorph);
+    void randomizePatch (bool lockField, bool lockRouting, bool lockEffects, bool lockMorph, juce::Random& random);
+
     /** Samples per control tick at the prepared sample rate (60 ticks per second). */
     int getControlPeriod() const noexcept { return controlPeriod; }
 
@@ -119,6 +133,8 @@ public:
     juce::SpinLock fieldDisplayLock;
 
 private:
+    void resetParametersToDefaults();
+    void clearScanPaths();
     void readHostTempo();
     void updateEnvelope (const juce::AudioBuffer<float>&) noexcept;
     void takeRequests() noexcept;

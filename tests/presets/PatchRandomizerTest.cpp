@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include "PluginProcessor.h"
+#include "field/FieldPatterns.h"
+#include "presets/PatchRandomizer.h"
+
+#include <algorithm>
+#include <map>
+
+namespace
+{
+float plain (TendraAudioProcessor& p, const juce::String& id) { return p.apvts.getRawParameterValue (id)->load(); }
+
+float defaultOf (TendraAudioProcessor& p, const juce::String& id)
+{
+    auto* parameter = p.apvts.getParameter (id);
+    return parameter->convertFrom0to1 (parameter->getDefaultValue());
+}
+
+bool within (float value, float low, float high) { return value >= low - 1e-4f && value <= high + 1e-4f; }
+
+bool contains (const std::vector<int>& list, float value)
+{
+    return std::find (list.begin(), list.end(), (int) value) != list.end();
+}
+
+std::map<juce::String, float> allValues (TendraAudioProcessor& p)
+{
+    std::map<juce::String, float> values;
+    for (auto* parameter : p.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            values[ranged->getParameterID()] = plain (p, ranged->getParameterID());
+    return values;
+}
+
+const char* const unlisted[] = { "mix", "outputGain", "autoGain", "bypass", "reactEnable", "reactAmount",
+                                 "midiOutEnable", "midiOutHighRes", "midiOutChan", "mo0en", "mo5cc" };
+}
+
+TEST (PatchRandomizer, CandidateTargetsFollowTheEffectSet)
+{
+    using V = std::vector<int>;
+    EXPECT_EQ (PatchRandomizer::candidateTargets (false, false, false, false), (V { 1, 3, 2, 11 }));
+    EXPECT_EQ (PatchRandomizer::candidateTargets (true, true, true, true), (V { 1, 3, 2, 4, 5, 12, 6, 7, 8, 9, 10, 11 }));
+    EXPECT_EQ (PatchRandomizer::candidateTargets (false, true, false, true), (V { 1, 3, 2, 12, 9, 10, 11 }));
+}
+
+TEST (PatchRandomizer, AThousandRollsGiveOnlyValidPatches)
+{
+    TendraAudioProcessor p;
+    juce::Random random (2024);
+    int allEffectsOff = 0;
+    std::map<size_t, int> pathSizes;
+
+    for (int call = 0; call < 1000; ++call)
+    {
+        p.reseedRequest = false;
+        p.randomizePatch (false, false, false, false, random);
+        SCOPED_TRACE (call);
+
+        EXPECT_TRUE (p.reseedRequest.load());
+
+        const float feed = plain (p, "feed"), kill = plain (p, "kill");
+        EXPECT_TRUE (std::any_of (FieldPatterns::all.begin(), FieldPatterns::all.end(), [&] (const auto& region)
+                                  { return within (feed, region.feed - 0.0015f, region.feed + 0.0015f)
+                                        && within (kill, region.kill - 0.001f, region.kill + 0.001f); }));
+        EXPECT_TRUE (within (plain (p, "flow"), 0.25f, 0.65f));
+
+        EXPECT_EQ (plain (p, "filterEnable"), 1.0f);
+        EXPECT_TRUE (within (plain (p, "filtCutoff"), 300.0f, 6000.0f));
+        EXPECT_TRUE (within (plain (p, "filtReso"), 0.05f, 0.5f));
+
+        const bool grains = plain (p, "grainEnable") > 0.5f, shift = plain (p, "shiftEnable") > 0.5f;
+        const bool space = plain (p, "spaceEnable") > 0.5f, stereo = plain (p, "stereoEnable") > 0.5f;
+        EXPECT_TRUE (grains ? within (plain (p, "grainSize"), 20.0f, 120.0f) : plain (p, "grainSize") == defaultOf (p, "grainSize"));
+        EXPECT_TRUE (grains ? within (plain (p, "grainMix"), 0.2f, 0.6f) : plain (p, "grainMix") == 0.0f);
+        EXPECT_TRUE (shift ? within (plain (p, "shiftHz"), -200.0f, 200.0f) : plain (p, "shiftHz") == 0.0f);
+        EXPECT_TRUE (space ? within (plain (p, "delayFeedback"), 0.2f, 0.6f) : plain (p, "delayFeedback") == defaultOf (p, "delayFeedback"));
+        EXPECT_TRUE (space ? within (plain (p, "delayTime"), 120.0f, 500.0f) : plain (p, "delayTime") == defaultOf (p, "delayTime"));
+        EXPECT_TRUE (stereo ? within (plain (p, "stereoPan"), -0.3f, 0.3f) : plain (p, "stereoPan") == 0.0f);
+        EXPECT_EQ (plain (p, "delaySync"), 0.0f);
+        EXPECT_EQ (plain (p, "delayDiv"), 3.0f);
+        allEffectsOff += (! grains && ! shift && ! space && ! stereo) ? 1 : 0;
+
+        const auto candidates = PatchRandomizer::candidateTargets (grains, shift, space, stereo);
+
+        for (int n = 0; n < 4; ++n)
+        {
+            const juce::String probe = "p" + juce::String (n);
+            EXPECT_TRUE (within (plain (p, probe + "x"), 0.12f, 0.88f));
+            EXPECT_TRUE (within (plain (p, probe + "y"), 0.12f, 0.88f));
+        }
+        EXPECT_EQ (plain (p, "p0target"), 1.0f);
+        EXPECT_TRUE (within (plain (p, "p0depth"), 0.3f, 0.7f));
+        EXPECT_TRUE (contains (candidates, plain (p, "p1target")));
+        EXPECT_TRUE (within (plain (p, "p1depth"), -0.6f, 0.6f));
+        for (auto* probe : { "p2", "p3" })
+        {
+            const float target = plain (p, juce::String (probe) + "target"), depth = plain (p, juce::String (probe) + "depth");
+            EXPECT_TRUE ((target == 0.0f && depth == 0.0f) || (contains (candidates, target) && within (depth, -0.5f, 0.5f)));
+        }
+
+        for (int n = 0; n < 4; ++n)
+            EXPECT_EQ (plain (p, "e" + juce::String (n) + "conn"), 0.0f);
+        EXPECT_EQ (plain (p, "proxPair"), 0.0f);
+        EXPECT_EQ (plain (p, "envTarget"), 0.0f);
+
+        EXPECT_FALSE (p.scanPaths[0].empty());
+        for (int n = 0; n < 3; ++n)
+        {
+            const juce::String scan = "s" + juce::String (n);
+            const auto& path = p.scanPaths[(size_t) n];
+            EXPECT_TRUE (path.empty() || path.size() == 29 || path.size() == 45 || path.size() == 26);
+            for (const auto& point : path)
+                EXPECT_TRUE (within (point.x, 0.08f, 0.92f) && within (point.y, 0.08f, 0.92f));
+
+            if (path.empty())
+            {
+                EXPECT_EQ (plain (p, scan + "target"), 0.0f);
+                continue;
+            }
+
+            ++pathSizes[path.size()];
+            EXPECT_EQ (p.scanTables.activeCount (n), 96);
+            EXPECT_TRUE (contains (candidates, plain (p, scan + "target")));
+            EXPECT_TRUE (within (plain (p, scan + "depth"), -0.6f, 0.6f));
+            EXPECT_EQ (plain (p, scan + "rate"), defaultOf (p, scan + "rate"));
+            EXPECT_EQ (plain (p, scan + "div"), 3.0f);
+        }
+
+        for (auto* id : unlisted)
+            EXPECT_EQ (plain (p, id), defaultOf (p, id)) << id;
+    }
+
+    EXPECT_GT (allEffectsOff, 10); // the four-target case came up and held
+    EXPECT_EQ (pathSizes.size(), 3u); // all three shapes came up
+}
+
+TEST (PatchRandomizer, AllLocksKeepEverythingListed)
+{
+    TendraAudioProcessor p;
+    juce::Random random (7);
+    p.randomizePatch (false, false, false, false, random);
+    p.setParam ("e1conn", 5.0f);
+    p.setParam ("proxPair", 2.0f);
+    p.setParam ("envTarget", 4.0f);
+    p.setParam ("morphEnable", 1.0f);
+    p.setParam ("morph", 0.37f);
+    p.setParam ("delaySync", 1.0f);
+    p.setParam ("s2rate", 0.77f);
+    p.setScanPathFromString (1, "0.2,0.2;0.4,0.6;0.9,0.1");
+    for (auto* id : unlisted)
+        p.setParam (id, defaultOf (p, id) == 0.0f ? 1.0f : 0.5f);
+
+    auto before = allValues (p);
+    const auto paths = p.scanPaths;
+    p.reseedRequest = false;
+
+    p.randomizePatch (true, true, true, true, random);
+
+    auto after = allValues (p);
+    for (auto* id : unlisted)
+    {
+        EXPECT_EQ (after[id], defaultOf (p, id)) << id;
+        after.erase (id);
+        before.erase (id);
+    }
+    EXPECT_EQ (after, before);
+    EXPECT_EQ (p.scanPaths, paths);
+    EXPECT_FALSE (p.reseedRequest.load());
+}
+
+TEST (PatchRandomizer, FieldLockAloneKeepsTheFieldOnly)
+{
+    TendraAudioProcessor p;
+    p.setParam ("feed", 0.07f);
+    p.setParam ("kill", 0.05f);
+    p.setParam ("flow", 0.9f);
+    p.setParam ("p0target", 5.0f);
+    p.reseedRequest = false;
+
+    juce::Random random (11);
+    p.randomizePatch (true, false, false, false, random);
+
+    EXPECT_NEAR (plain (p, "feed"), 0.07f, 1e-6f);
+    EXPECT_NEAR (plain (p, "kill"), 0.05f, 1e-6f);
+    EXPECT_NEAR (plain (p, "flow"), 0.9f, 1e-6f);
+    EXPECT_FALSE (p.reseedRequest.load());
+    EXPECT_EQ (plain (p, "p0target"), 1.0f);
+    EXPECT_FALSE (p.scanPaths[0].empty());
+}
+
+TEST (PatchRandomizer, WalksPileUpOnTheMargins)
+{
+    juce::Random random (5);
+    int walksOnMargin = 0;
+
+    for (int i = 0; i < 400; ++i)
+    {
+        const auto walk = PatchRandomizer::path (2, random);
+        ASSERT_EQ (walk.size(), 26u);
+
+        for (size_t j = 1; j < walk.size(); ++j)
+        {
+            const auto& a = walk[j - 1];
+            const auto& b = walk[j];
+            const bool sameMarginX = a.x == b.x && (a.x == 0.08f || a.x == 0.92f);
+            const bool sameMarginY = a.y == b.y && (a.y == 0.08f || a.y == 0.92f);
+            if (sameMarginX || sameMarginY)
+            {
+                ++walksOnMargin;
+                break;
+            }
+        }
+    }
+
+    EXPECT_GT (walksOnMargin, 0);
+
+    // Ellipses close on themselves; Lissajous figures have 45 points.
+    const auto ellipse = PatchRandomizer::path (0, random);
+    ASSERT_EQ (ellipse.size(), 29u);
+    EXPECT_NEAR (ellipse.front().x, ellipse.back().x, 1e-5f);
+    EXPECT_NEAR (ellipse.front().y, ellipse.back().y, 1e-5f);
+    EXPECT_EQ (PatchRandomizer::path (1, random).size(), 45u);
+}
+
+TEST (PatchRandomizer, UnseededCallsDiffer)
+{
+    TendraAudioProcessor p;
+    p.randomizePatch (false, false, false, false);
+    const auto first = allValues (p);
+    p.randomizePatch (false, false, false, false);
+    EXPECT_NE (allValues (p), first);
+}
