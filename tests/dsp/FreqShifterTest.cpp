@@ -58,9 +58,8 @@ TEST (FreqShifter, MovesSinesByTheShiftWithTheOtherSidebandFarBelow)
             EXPECT_NEAR (wanted, 0.5, 0.005) << label;
             EXPECT_GT (rejectionDb, 40.0) << label;
             EXPECT_LT (original, 1e-4) << label;
-            EXPECT_EQ (SignalMeasure::maxDifference (juce::AudioBuffer<float> (signal.getArrayOfWritePointers(), 1, signal.getNumSamples()),
-                                                     juce::AudioBuffer<float> (signal.getArrayOfWritePointers() + 1, 1, signal.getNumSamples()),
-                                                     0, signal.getNumSamples()), 0.0f) << label << ": both channels alike";
+            EXPECT_EQ (SignalMeasure::maxDifference (signal.getReadPointer (0), signal.getReadPointer (1), signal.getNumSamples()), 0.0f)
+                << label << ": both channels alike";
         }
     }
 }

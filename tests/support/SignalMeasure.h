@@ -60,13 +60,21 @@ inline bool allFinite (const juce::AudioBuffer<float>& b, int start = 0)
     return true;
 }
 
+/** Largest absolute difference between a[0 .. n) and b[0 .. n). */
+inline float maxDifference (const float* a, const float* b, int n)
+{
+    float d = 0.0f;
+    for (int i = 0; i < n; ++i)
+        d = std::max (d, std::abs (a[i] - b[i]));
+    return d;
+}
+
 /** Largest absolute difference between two buffers over samples start .. end of the channels both have. */
 inline float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int start, int end)
 {
     float d = 0.0f;
     for (int c = 0; c < std::min (a.getNumChannels(), b.getNumChannels()); ++c)
-        for (int i = start; i < end; ++i)
-            d = std::max (d, std::abs (a.getSample (c, i) - b.getSample (c, i)));
+        d = std::max (d, maxDifference (a.getReadPointer (c, start), b.getReadPointer (c, start), end - start));
     return d;
 }
 }
