@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 /** Measurements on rendered signals: levels, single-frequency amplitudes, finiteness. */
 namespace SignalMeasure
@@ -41,11 +42,20 @@ inline double rms (const float* x, int n)
     return n > 0 ? std::sqrt (sum / n) : 0.0;
 }
 
+/** Largest of the values, where a NaN counts as infinitely large (std::max would drop it). */
+inline float largest (float a, float b)
+{
+    if (std::isnan (b))
+        return std::numeric_limits<float>::infinity();
+    return b > a ? b : a;
+}
+
+/** Largest |x|; infinite if any sample is NaN. */
 inline float peak (const float* x, int n)
 {
     float p = 0.0f;
     for (int i = 0; i < n; ++i)
-        p = std::max (p, std::abs (x[i]));
+        p = largest (p, std::abs (x[i]));
     return p;
 }
 
@@ -60,12 +70,12 @@ inline bool allFinite (const juce::AudioBuffer<float>& b, int start = 0)
     return true;
 }
 
-/** Largest absolute difference between a[0 .. n) and b[0 .. n). */
+/** Largest absolute difference between a[0 .. n) and b[0 .. n); infinite if a NaN is involved. */
 inline float maxDifference (const float* a, const float* b, int n)
 {
     float d = 0.0f;
     for (int i = 0; i < n; ++i)
-        d = std::max (d, std::abs (a[i] - b[i]));
+        d = largest (d, std::abs (a[i] - b[i]));
     return d;
 }
 
@@ -74,7 +84,7 @@ inline float maxDifference (const juce::AudioBuffer<float>& a, const juce::Audio
 {
     float d = 0.0f;
     for (int c = 0; c < std::min (a.getNumChannels(), b.getNumChannels()); ++c)
-        d = std::max (d, maxDifference (a.getReadPointer (c, start), b.getReadPointer (c, start), end - start));
+        d = largest (d, maxDifference (a.getReadPointer (c, start), b.getReadPointer (c, start), end - start));
     return d;
 }
 }

@@ -21,3 +21,14 @@ TEST (SignalMeasure, ReadsTheAmplitudeOfOneComponentAndIgnoresNeighbours)
     EXPECT_NEAR (SignalMeasure::amplitudeAt (mix, 0, 0, n, 1050.0, rate), 0.01, 1e-5);
     EXPECT_LT (SignalMeasure::amplitudeAt (mix, 0, 0, n, 950.0, rate), 1e-6);
 }
+
+TEST (SignalMeasure, NaNCountsAsTheLargestDifference)
+{
+    const float clean[] = { 0.0f, 1.0f, 0.5f };
+    const float broken[] = { 0.0f, std::numeric_limits<float>::quiet_NaN(), 0.5f };
+
+    EXPECT_EQ (SignalMeasure::maxDifference (clean, clean, 3), 0.0f);
+    EXPECT_TRUE (std::isinf (SignalMeasure::maxDifference (clean, broken, 3)));
+    EXPECT_TRUE (std::isinf (SignalMeasure::maxDifference (broken, clean, 3)));
+    EXPECT_TRUE (std::isinf (SignalMeasure::peak (broken, 3)));
+}
