@@ -123,7 +123,9 @@ TEST (GrainCloud, MixBlendsTheInputWithTheGrains)
         }), 1e-4f) << "mix " << mix;
 
         if (mix == 0.0f)
+        {
             EXPECT_EQ (SignalMeasure::maxDifference (output, input, 0, input.getNumSamples()), 0.0f);
+        }
     }
 }
 

@@ -75,7 +75,7 @@ TEST (ReverbDelay, AnImpulseComesBackAfterTheFreeOrSyncedDelayTime)
             if (y == 0.0f)
                 continue;
             weight += y;
-            moment += y * (i - settled);
+            moment += y * (double) (i - settled);
             first = first < 0 ? i : first;
             last = i;
         }

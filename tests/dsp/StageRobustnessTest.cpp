@@ -114,10 +114,14 @@ TYPED_TEST (StageRobustness, RecoversFromBadInput)
         for (int i = 0; i < block; ++i)
             finiteInput = finiteInput && std::isfinite (input.bad (i));
         if (finiteInput)
+        {
             EXPECT_LE (SignalMeasure::peak (a.getReadPointer (0), block), 20.0f) << input.name << ": no runaway";
+        }
 
         if (input.clearedAtOnce)
+        {
             EXPECT_EQ (SignalMeasure::maxDifference (a, b, block, length), 0.0f) << input.name;
+        }
 
         EXPECT_LT (SignalMeasure::maxDifference (a, b, lastHalfSecond, length), 1e-5f) << input.name;
         EXPECT_GT (SignalMeasure::rms (a.getReadPointer (0, lastHalfSecond), length - lastHalfSecond), 0.05) << input.name;
