@@ -1,0 +1,140 @@
+#include "dsp/GrainCloud.h"
+
+#include <algorithm>
+#include <cmath>
+
+float GrainCloud::UnitDistribution::operator() (std::mt19937& engine) const noexcept
+{
+    // Rounding to float may reach 1.0; keep the value inside [0, 1).
+    const auto r = (float) ((double) engine() * 0x1p-32);
+    return std::min (r, 0x1.fffffep-1f);
+}
+
+void GrainCloud::prepare (double newSampleRate, int numChannels)
+{
+    sampleRate = newSampleRate;
+    bufferLength = (int) (2.0 * sampleRate) + 4;
+    buffers.assign ((size_t) std::max (0, numChannels), std::vector<float> ((size_t) bufferLength, 0.0f));
+    writePos = 0;
+    spawnCountdown = 0;
+
+    for (auto& v : grainVoices)
+        v.active = false;
+}
+
+int GrainCloud::grainLengthFor (float sizeMs, double rate, int length) noexcept
+{
+    const double samples = std::round (sizeMs * rate * 0.001);
+
+    if (samples < minGrainLength)
+        return minGrainLength;
+
+    return (int) std::min (samples, (double) (length / 2));
+}
+
+void GrainCloud::setParams (float sizeMs, float density, float newSpread, float mix) noexcept
+{
+    if (! (std::isfinite (sizeMs) && std::isfinite (density) && std::isfinite (newSpread) && std::isfinite (mix)))
+        return;
+
+    grainLength = grainLengthFor (sizeMs, sampleRate, bufferLength);
+    overlap = 1.0f + 3.0f * juce::jlimit (0.0f, 1.0f, density);
+    interval = std::max (1, (int) std::round ((float) grainLength / overlap));
+    norm = 2.0f / overlap;
+    wetMix = juce::jlimit (0.0f, 1.0f, mix);
+    spread = juce::jlimit (0.0f, 1.0f, newSpread);
+}
+
+void GrainCloud::startGrain() noexcept
+{
+    auto free = std::find_if (grainVoices.begin(), grainVoices.end(), [] (const Grain& g) { return ! g.active; });
+
+    if (free == grainVoices.end())
+        return;
+
+    const float r = delayDist (rng);
+    const double delay = 0.01 * sampleRate + r * spread * (0.9 * sampleRate - 0.01 * sampleRate);
+
+    double start = writePos - delay;
+    while (start < 0.0)
+        start += bufferLength;
+
+    free->active = true;
+    free->pos = (float) start;
+    // A start just below the end can round up to it in float.
+    if (free->pos >= (float) bufferLength)
+        free->pos -= (float) bufferLength;
+    free->phase = 0.0f;
+    free->inc = 1.0f / (float) grainLength;
+}
+
+void GrainCloud::process (juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (bufferLength <= 0)
+        return;
+
+    // The wet sum has two slots: mono and stereo are the supported layouts.
+    const int numChannels = std::min ({ buffer.getNumChannels(), (int) buffers.size(), 2 });
+    const int numSamples = buffer.getNumSamples();
+    float* io[2] = { numChannels > 0 ? buffer.getWritePointer (0) : nullptr,
+                     numChannels > 1 ? buffer.getWritePointer (1) : nullptr };
+    const float* rings[2] = { numChannels > 0 ? buffers[0].data() : nullptr,
+                              numChannels > 1 ? buffers[1].data() : nullptr };
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        // A NaN or infinity is recorded as silence, so no grain can ever replay it.
+        for (int c = 0; c < numChannels; ++c)
+        {
+            const float x = io[c][i];
+            buffers[(size_t) c][(size_t) writePos] = std::isfinite (x) ? x : 0.0f;
+        }
+
+        if (spawnCountdown < 2)
+        {
+            spawnCountdown = interval;
+            startGrain();
+        }
+        else
+        {
+            --spawnCountdown;
+        }
+
+        float wet[2] = { 0.0f, 0.0f };
+
+        for (auto& v : grainVoices)
+        {
+            if (! v.active)
+                continue;
+
+            const float w = 0.5f - 0.5f * std::cos (juce::MathConstants<float>::twoPi * v.phase);
+
+            if (numChannels > 0)
+            {
+                const int i0 = (int) v.pos;
+                const int i1 = i0 + 1 == bufferLength ? 0 : i0 + 1;
+                const float f = v.pos - (float) i0;
+
+                for (int c = 0; c < numChannels; ++c)
+                {
+                    const float* b = rings[c];
+                    wet[c] += w * (b[i0] + (b[i1] - b[i0]) * f);
+                }
+            }
+
+            v.pos += 1.0f;
+            if (v.pos >= (float) bufferLength)
+                v.pos -= (float) bufferLength;
+
+            v.phase += v.inc;
+            if (v.phase >= 1.0f)
+                v.active = false;
+        }
+
+        for (int c = 0; c < numChannels; ++c)
+            io[c][i] = (1.0f - wetMix) * io[c][i] + wet[c] * norm * wetMix;
+
+        if (++writePos >= bufferLength)
+            writePos = 0;
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <vector>
+
+/** Two-pole state-variable filter (trapezoidal integrators) whose output blends from
+    low-pass (morph 0) through band-pass (0.5) to high-pass (1). One state per prepared
+    channel; coefficients change once per block. Audio thread only; nothing allocates
+    after prepare. */
+class MultiFilter
+{
+public:
+    /** The two integrator memories of one channel; zero when cleared. */
+    struct State
+    {
+        float ic1eq = 0.0f;
+        float ic2eq = 0.0f;
+    };
+
+    /** Clears one state per channel and sets the default response: low-pass at
+        min(1500 Hz, 0.49 * sampleRate), Q 0.7. */
+    void prepare (double newSampleRate, int numChannels);
+
+    /** cutoffHz: corner in Hz, limited to 20 Hz .. 0.49 * sampleRate.
+        q: quality, below 0.5 counts as 0.5, above 12 as 12 (see resonanceToQ).
+        morph: 0 low-pass, 0.5 band-pass, 1 high-pass, linear blends between.
+        A call with a non-finite value is ignored. */
+    void setParams (float cutoffHz, float q, float morph) noexcept;
+
+    /** Filters channels 0 .. min(buffer channels, prepared channels) - 1 in place;
+        further channels pass untouched. */
+    void process (juce::AudioBuffer<float>& buffer) noexcept;
+
+    /** Resonance control (normalised value plus modulation, may leave 0..1) to Q:
+        0.5 at 0 and below, 10 at 1 and above, linear between. */
+    static float resonanceToQ (float resonance) noexcept;
+
+    std::vector<State> states; // one per prepared channel
+    double sampleRate = 48000.0;
+    float g = 0.0f;  // tan(pi * fc / sampleRate), the prewarped integrator gain
+    float k = 1.0f;  // damping, 1 / Q
+    float a1 = 0.0f; // 1 / (1 + g * (g + k))
+    float a2 = 0.0f; // g * a1
+    float a3 = 0.0f; // g * a2
+    float blend = 0.0f; // response blend 0..1 (the morph)
+};

@@ -1,0 +1,127 @@
+#include "dsp/ReverbDelay.h"
+
+#include "modulation/TendraMod.h"
+
+#include <algorithm>
+#include <cmath>
+
+void ReverbDelay::prepare (double newSampleRate, int numChannels)
+{
+    sampleRate = newSampleRate;
+    delayLength = (int) (sampleRate * 1.2) + 4;
+    buffers.assign ((size_t) juce::jlimit (0, maxChannels, numChannels), std::vector<float> ((size_t) delayLength, 0.0f));
+    writeIndex = 0;
+    damp = {};
+    reverb.setSampleRate (sampleRate);
+    reverb.reset();
+}
+
+double ReverbDelay::delayTimeMs (bool sync, float freeMs, float division, double bpm) noexcept
+{
+    if (! sync)
+        return freeMs;
+
+    const int item = division > 0.0f ? (int) std::min (division, (float) (TendraMod::numDivisions - 1)) : 0;
+    return TendraMod::divisionBeats (item) * 60000.0 / bpm;
+}
+
+void ReverbDelay::setParams (double delayMs, float feedbackAmount, float delayMix, float roomSize, float reverbMix) noexcept
+{
+    if (! (std::isfinite (delayMs) && std::isfinite (feedbackAmount) && std::isfinite (delayMix)
+           && std::isfinite (roomSize) && std::isfinite (reverbMix)))
+        return;
+
+    const double longest = std::max (1.0, (double) delayLength - 2.0);
+    delaySamples = (float) juce::jlimit (1.0, longest, delayMs * sampleRate * 0.001);
+    feedback = juce::jlimit (0.0f, maxFeedback, feedbackAmount);
+    wetMix = juce::jlimit (0.0f, 1.0f, delayMix);
+
+    juce::Reverb::Parameters p;
+    p.roomSize = juce::jlimit (0.0f, 1.0f, roomSize);
+    p.damping = reverbDamping;
+    p.wetLevel = juce::jlimit (0.0f, 1.0f, reverbMix);
+    p.dryLevel = 1.0f - p.wetLevel;
+    p.width = 1.0f;
+    p.freezeMode = 0.0f;
+    reverb.setParameters (p);
+}
+
+int ReverbDelay::activeChannels (const juce::AudioBuffer<float>& buffer) const noexcept
+{
+    return std::min (buffer.getNumChannels(), (int) buffers.size());
+}
+
+void ReverbDelay::processDelay (juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (delayLength <= 0)
+        return;
+
+    const int numChannels = activeChannels (buffer);
+    const int numSamples = buffer.getNumSamples();
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        // In double, so a read position just below 0 cannot round up to the line's end.
+        double r = writeIndex - (double) delaySamples;
+        while (r < 0.0)
+            r += delayLength;
+
+        const int i0 = (int) r;
+        const int i1 = i0 + 1 == delayLength ? 0 : i0 + 1;
+        const auto f = (float) (r - i0);
+
+        for (int c = 0; c < numChannels; ++c)
+        {
+            float* b = buffers[(size_t) c].data();
+            float* data = buffer.getWritePointer (c);
+            const float x = data[i];
+
+            const float delayed = b[i0] + (b[i1] - b[i0]) * f;
+            float d = damp[(size_t) c];
+            d += (delayed - d) * loopDamping;
+            damp[(size_t) c] = d;
+
+            // The line never holds a NaN or infinity: it would circulate for ever.
+            const float fedBack = d * feedback + x;
+            b[writeIndex] = std::isfinite (fedBack) ? fedBack : 0.0f;
+
+            data[i] = (1.0f - wetMix) * x + delayed * wetMix;
+        }
+
+        if (++writeIndex >= delayLength)
+            writeIndex = 0;
+    }
+
+    for (auto& d : damp)
+        if (! std::isfinite (d))
+            d = 0.0f;
+}
+
+void ReverbDelay::processReverb (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const int numChannels = activeChannels (buffer);
+    const int numSamples = buffer.getNumSamples();
+
+    if (numChannels == 1)
+        reverb.processMono (buffer.getWritePointer (0), numSamples);
+    else if (numChannels == 2)
+        reverb.processStereo (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
+    else
+        return;
+
+    // Any NaN or infinity that went in shows at the output (the dry path carries it);
+    // it would stay in the combs for ever, so the reverb starts clean instead.
+    for (int c = 0; c < numChannels; ++c)
+    {
+        const float* data = buffer.getReadPointer (c);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            if (! std::isfinite (data[i]))
+            {
+                reverb.reset();
+                return;
+            }
+        }
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <vector>
+
+/** A feedback delay (up to 1.2 s, low-pass damped in the loop) followed in series by
+    juce::Reverb. Mono or stereo: channels from the third on pass untouched.
+    Audio thread only; nothing allocates after prepare. */
+class ReverbDelay
+{
+public:
+    static constexpr int maxChannels = 2;
+    static constexpr float maxFeedback = 0.95f;
+    static constexpr float reverbDamping = 0.4f;
+    static constexpr float loopDamping = 0.3f; // one-pole coefficient of the fed-back signal
+
+    /** Sizes one 1.2 s line per channel (zeros), clears the loop filters, and sets up and
+        clears the reverb for the sample rate. */
+    void prepare (double newSampleRate, int numChannels);
+
+    /** delayMs: delay time in ms, limited to 1 sample .. line length - 2 samples.
+        feedbackAmount: 0..0.95 (clamped).
+        delayMix: delay wet amount 0..1 (clamped); 0 passes the input while the line runs on.
+        roomSize: reverb size 0..1 (clamped).
+        reverbMix: reverb wet level 0..1 (clamped); the dry level is 1 - reverbMix, and
+        juce::Reverb scales its dry level by 2, so at 0 the signal leaves at twice its level.
+        A call with a non-finite value is ignored. */
+    void setParams (double delayMs, float feedbackAmount, float delayMix, float roomSize, float reverbMix) noexcept;
+
+    /** The delay over the whole block, then the reverb over the whole block. */
+    void process (juce::AudioBuffer<float>& buffer) noexcept
+    {
+        processDelay (buffer);
+        processReverb (buffer);
+    }
+
+    /** The delay alone, in place. */
+    void processDelay (juce::AudioBuffer<float>& buffer) noexcept;
+
+    /** The reverb alone, in place: mono for one channel, stereo for two. */
+    void processReverb (juce::AudioBuffer<float>& buffer) noexcept;
+
+    /** Delay time in ms: freeMs when not synced; otherwise the length of the note
+        division (item 0 "1/1" .. 7 "1/16T", fractional part dropped, clamped) at bpm. */
+    static double delayTimeMs (bool sync, float freeMs, float division, double bpm) noexcept;
+
+    std::vector<std::vector<float>> buffers; // one delay line per prepared channel (at most two)
+    juce::Reverb reverb;
+    int delayLength = 0;         // samples in each line
+    int writeIndex = 0;          // shared write position of all lines
+    float delaySamples = 4800.0f; // current delay time in samples
+    float feedback = 0.3f;       // 0..0.95
+    float wetMix = 0.0f;         // delay wet amount 0..1
+    std::array<float, maxChannels> damp {}; // one-pole low-pass memories of the loops
+    double sampleRate = 48000.0;
+
+private:
+    int activeChannels (const juce::AudioBuffer<float>& buffer) const noexcept;
+};

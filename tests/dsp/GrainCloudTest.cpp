@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include "dsp/GrainCloud.h"
+#include "support/SignalMeasure.h"
+#include "support/StageRunner.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <vector>
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int tenMs = 480; // the fixed part of every grain delay at 48 kHz
+
+/** A different sine per channel, so crossed channels would show. */
+juce::AudioBuffer<float> twoTones (int channels, int numSamples)
+{
+    return StageRunner::makeSignal (channels, numSamples, [] (int c, int i)
+    {
+        return 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * (c == 0 ? 997.0 : 1499.0) * i / rate);
+    });
+}
+
+/** Largest |y[n] - expected[n]| over channels and samples from..n, relative to 0.5. */
+template <typename Expected>
+float worstError (const juce::AudioBuffer<float>& y, int from, Expected&& expected)
+{
+    float worst = 0.0f;
+    for (int c = 0; c < y.getNumChannels(); ++c)
+        for (int i = from; i < y.getNumSamples(); ++i)
+            worst = std::max (worst, std::abs (y.getSample (c, i) - expected (c, i)));
+    return worst / 0.5f;
+}
+}
+
+TEST (GrainCloud, WithoutSpreadGrainsSumToTheInputDelayedBy10ms)
+{
+    // Overlap 2, 3 and 4 (density 1/3, 2/3, 1) with 50 ms grains (2400 samples, a
+    // multiple of each overlap), stereo, mono, and a mono buffer into a stereo stage.
+    juce::ScopedNoDenormals noDenormals;
+
+    struct Case { float density; int preparedChannels, bufferChannels; };
+    const Case cases[] = { { 1.0f / 3.0f, 2, 2 }, { 2.0f / 3.0f, 2, 2 }, { 1.0f, 2, 2 },
+                           { 1.0f / 3.0f, 1, 1 }, { 1.0f, 2, 1 } };
+
+    for (const auto& c : cases)
+    {
+        GrainCloud grains;
+        grains.prepare (rate, c.preparedChannels);
+        grains.setParams (50.0f, c.density, 0.0f, 1.0f);
+
+        const auto input = twoTones (c.bufferChannels, 48000);
+        auto output = input;
+        StageRunner::processAll (grains, output);
+
+        const int steady = tenMs + 2400;
+        EXPECT_LT (worstError (output, steady, [&] (int ch, int i) { return input.getSample (ch, i - tenMs); }), 1e-4f)
+            << "density " << c.density << ", " << c.bufferChannels << " channel(s)";
+
+        const double level = SignalMeasure::amplitudeAt (output, 0, steady, 24000, 997.0, rate);
+        EXPECT_NEAR (level, 0.5, 1e-4) << "density " << c.density;
+    }
+}
+
+TEST (GrainCloud, GrainLengthIsRoundedAtLeast64AndAtMostHalfTheRing)
+{
+    // Density 0 plays one grain at a time, one every grain length, so a constant input
+    // comes out as Hann pulses from 0 to 2 whose period is the grain length.
+    juce::ScopedNoDenormals noDenormals;
+
+    struct Case { float sizeMs; double sampleRate; int length; };
+    const Case cases[] = { { 10.0f, 44100.0, 441 },
+                           { 10.0f, 44050.0, 441 },  // 440.5 rounds away from zero
+                           { 60.0f, 48000.0, 2880 },
+                           { 10.0f, 4000.0, 64 },    // 40 samples, raised to 64
+                           { 5000.0f, 1000.0, 1002 } }; // half of a (2 * 1000 + 4)-sample ring
+
+    for (const auto& c : cases)
+    {
+        GrainCloud grains;
+        grains.prepare (c.sampleRate, 1);
+        grains.setParams (c.sizeMs, 0.0f, 0.0f, 1.0f);
+
+        const int start = (int) (0.01 * c.sampleRate) + 2 * c.length;
+        auto signal = StageRunner::makeSignal (1, start + 6 * c.length, [] (int, int) { return 1.0f; });
+        StageRunner::processAll (grains, signal);
+
+        std::vector<int> upCrossings;
+        const float* y = signal.getReadPointer (0);
+        for (int i = start; i < signal.getNumSamples(); ++i)
+            if (y[i - 1] < 1.0f && y[i] >= 1.0f)
+                upCrossings.push_back (i);
+
+        ASSERT_GE (upCrossings.size(), 5u) << c.sizeMs << " ms at " << c.sampleRate;
+        for (size_t k = 1; k < upCrossings.size(); ++k)
+            EXPECT_EQ (upCrossings[k] - upCrossings[k - 1], c.length) << c.sizeMs << " ms at " << c.sampleRate;
+
+        const int n = signal.getNumSamples() - start;
+        EXPECT_NEAR (SignalMeasure::peak (y + start, n), 2.0f, 1e-3f);
+        EXPECT_LT (*std::min_element (y + start, y + signal.getNumSamples()), 1e-3f);
+    }
+}
+
+TEST (GrainCloud, MixBlendsTheInputWithTheGrains)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    for (float mix : { 0.0f, 0.25f, 0.7f })
+    {
+        GrainCloud grains;
+        grains.prepare (rate, 2);
+        grains.setParams (50.0f, 1.0f, 0.0f, mix);
+
+        const auto input = twoTones (2, 24000);
+        auto output = input;
+        StageRunner::processAll (grains, output);
+
+        const int from = mix == 0.0f ? 0 : tenMs + 2400;
+        EXPECT_LT (worstError (output, from, [&] (int ch, int i)
+        {
+            return (1.0f - mix) * input.getSample (ch, i) + mix * input.getSample (ch, std::max (0, i - tenMs));
+        }), 1e-4f) << "mix " << mix;
+
+        if (mix == 0.0f)
+        {
+            EXPECT_EQ (SignalMeasure::maxDifference (output, input, 0, input.getNumSamples()), 0.0f);
+        }
+    }
+}
+
+TEST (GrainCloud, SpreadScattersGrainDelaysBetween10msAnd900ms)
+{
+    // Every grain keeps the delay it started with: 10 ms plus up to 890 ms times spread.
+    juce::ScopedNoDenormals noDenormals;
+
+    for (float spread : { 0.0f, 0.25f, 1.0f })
+    {
+        GrainCloud grains;
+        grains.prepare (rate, 1);
+        grains.setParams (20.0f, 1.0f, spread, 1.0f);
+
+        const double longest = tenMs + spread * (0.9 * rate - tenMs);
+        double shortestSeen = 1e9, longestSeen = 0.0;
+        auto block = StageRunner::makeSignal (1, 64, [] (int, int) { return 0.1f; });
+
+        for (int b = 0; b < 3000; ++b)
+        {
+            grains.process (block);
+
+            for (const auto& v : grains.grainVoices)
+            {
+                if (! v.active)
+                    continue;
+                double delay = grains.writePos - (double) v.pos;
+                if (delay < 0.0)
+                    delay += grains.bufferLength;
+                shortestSeen = std::min (shortestSeen, delay);
+                longestSeen = std::max (longestSeen, delay);
+            }
+        }
+
+        const double tolerance = 0.02; // float read positions near the ring's end
+        EXPECT_GE (shortestSeen, tenMs - tolerance) << "spread " << spread;
+        EXPECT_LE (longestSeen, longest + tolerance) << "spread " << spread;
+        // 800 grains cover the whole range.
+        EXPECT_LT (shortestSeen, tenMs + 0.01 * (longest - tenMs) + tolerance) << "spread " << spread;
+        EXPECT_GT (longestSeen, longest - 0.01 * (longest - tenMs) - tolerance) << "spread " << spread;
+    }
+}
+
+TEST (GrainCloud, GrainsReadBetweenSamples)
+{
+    // Two fresh clouds draw the same delays. Fed a constant 1, one shows the window;
+    // fed a ramp, the other shows window * (n - delay) * slope. Their ratio gives each
+    // grain's delay, which spread makes fractional: the ring is read between samples.
+    juce::ScopedNoDenormals noDenormals;
+    constexpr float slope = 1.0e-5f;
+    constexpr int n = 96000;
+
+    GrainCloud windowCloud, rampCloud;
+    for (auto* g : { &windowCloud, &rampCloud })
+    {
+        g->prepare (rate, 1);
+        g->setParams (20.0f, 0.0f, 1.0f, 1.0f);
+    }
+
+    auto window = StageRunner::makeSignal (1, n, [] (int, int) { return 1.0f; });
+    auto ramp = StageRunner::makeSignal (1, n, [] (int, int i) { return (float) i * slope; });
+    StageRunner::processAll (windowCloud, window);
+    StageRunner::processAll (rampCloud, ramp);
+
+    int measured = 0, fractional = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        const float w = window.getSample (0, i);
+        const double readIndex = ramp.getSample (0, i) / (w * slope);
+        if (w < 0.5f || readIndex < 2.0)
+            continue; // window edge, or a grain reading the not yet recorded ring
+
+        const double delay = i - readIndex;
+        ASSERT_GE (delay, tenMs - 0.02) << i;
+        ASSERT_LE (delay, 0.9 * rate + 0.02) << i;
+        ++measured;
+        fractional += std::abs (delay - std::round (delay)) > 0.2 ? 1 : 0;
+    }
+
+    EXPECT_GT (measured, 10000);
+    EXPECT_GT (fractional, measured / 4);
+}
+
+TEST (GrainCloud, DelaysFollowOneSeededSequenceThatPrepareDoesNotRestart)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    auto render = [] (GrainCloud& grains)
+    {
+        grains.prepare (rate, 1);
+        grains.setParams (30.0f, 0.5f, 1.0f, 1.0f);
+        auto signal = twoTones (1, 48000);
+        StageRunner::processAll (grains, signal);
+        return signal;
+    };
+
+    GrainCloud first, second;
+    const auto a = render (first);
+    const auto b = render (second);
+    EXPECT_EQ (SignalMeasure::maxDifference (a, b, 0, a.getNumSamples()), 0.0f);
+
+    // A second prepare keeps drawing from where the generator stands.
+    const auto again = render (first);
+    EXPECT_GT (SignalMeasure::maxDifference (a, again, 0, a.getNumSamples()), 0.1f);
+}
