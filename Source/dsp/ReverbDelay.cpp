@@ -40,7 +40,9 @@ void ReverbDelay::setParams (double delayMs, float feedbackAmount, float delayMi
     p.roomSize = juce::jlimit (0.0f, 1.0f, roomSize);
     p.damping = reverbDamping;
     p.wetLevel = juce::jlimit (0.0f, 1.0f, reverbMix);
-    p.dryLevel = 1.0f - p.wetLevel;
+    // juce::Reverb doubles its dry level; halve it so that reverb mix 0 is unity gain
+    // rather than +6 dB, and the mix is a crossfade as its name says.
+    p.dryLevel = (1.0f - p.wetLevel) * 0.5f;
     p.width = 1.0f;
     p.freezeMode = 0.0f;
     reverb.setParameters (p);

@@ -24,8 +24,8 @@ public:
         feedbackAmount: 0..0.95 (clamped).
         delayMix: delay wet amount 0..1 (clamped); 0 passes the input while the line runs on.
         roomSize: reverb size 0..1 (clamped).
-        reverbMix: reverb wet level 0..1 (clamped); the dry level is 1 - reverbMix, and
-        juce::Reverb scales its dry level by 2, so at 0 the signal leaves at twice its level.
+        reverbMix: reverb wet level 0..1 (clamped); the dry signal leaves at 1 - reverbMix
+        of its level (so at 0 the reverb passes the signal unchanged).
         A call with a non-finite value is ignored. */
     void setParams (double delayMs, float feedbackAmount, float delayMix, float roomSize, float reverbMix) noexcept;
 

@@ -204,3 +204,25 @@ TEST (ReverbDelay, RoomSizeLengthensTheTailAndMixZeroHasNone)
         previous = late;
     }
 }
+
+TEST (ReverbDelay, ReverbMixZeroPassesTheSignalAtItsLevel)
+{
+    juce::ScopedNoDenormals noDenormals;
+    constexpr double rate = 48000.0;
+    constexpr int n = 9600;
+
+    ReverbDelay stage;
+    stage.prepare (rate, 2);
+    stage.setParams (300.0, 0.0f, 0.0f, 0.5f, 0.0f);
+
+    juce::AudioBuffer<float> buffer (2, n);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < n; ++i)
+            buffer.setSample (ch, i, 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * i / rate));
+
+    stage.processReverb (buffer);
+
+    // Past the reverb's short gain ramp the sine leaves at the level it came in.
+    EXPECT_NEAR (SignalMeasure::amplitudeAt (buffer, 0, n / 2, n / 2, 440.0, rate), 0.5, 0.005);
+    EXPECT_NEAR (SignalMeasure::amplitudeAt (buffer, 1, n / 2, n / 2, 440.0, rate), 0.5, 0.005);
+}
