@@ -46,6 +46,11 @@ void TendraAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBl
     sampleRate = newSampleRate;
 
     const int outputs = getTotalNumOutputChannels();
+    const int stageChannels = juce::jmax (1, outputs);
+    filter.prepare (newSampleRate, stageChannels);
+    grains.prepare (newSampleRate, stageChannels);
+    shifter.prepare (newSampleRate, stageChannels);
+    space.prepare (newSampleRate, stageChannels);
     const int blockSize = juce::jmax (0, samplesPerBlock);
 
     if (dryBuffer.getNumChannels() != outputs || dryBuffer.getNumSamples() != blockSize)
@@ -54,6 +59,8 @@ void TendraAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBl
     controlPeriod = juce::jmax (1, (int) std::lround (newSampleRate / 60.0));
     controlCounter = 0;
 
+    modSmoothed.fill (0.0f);
+    autoGainLevel = 1.0f;
     envLevel = 0.0f;
     ccOutput.reset(); // every enabled source goes out again after a restart
 }
@@ -93,13 +100,17 @@ void TendraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     if (params.isOn (ParamIndex::bypass))
         return;
 
+    const float inputLevel = params.isOn (ParamIndex::autoGain) ? OutputStage::rms (buffer, outputs) : 0.0f;
+
     const int dryChannels = juce::jmin (outputs, dryBuffer.getNumChannels(), buffer.getNumChannels());
     const int drySamples = juce::jmin (numSamples, dryBuffer.getNumSamples());
 
     for (int ch = 0; ch < dryChannels; ++ch)
         dryBuffer.copyFrom (ch, 0, buffer, ch, 0, drySamples);
 
-    OutputStage::softClip (buffer);
+    smoothModulation();
+    runEffects (buffer);
+    finishOutput (buffer, inputLevel);
 }
 
 void TendraAudioProcessor::updateEnvelope (const juce::AudioBuffer<float>& buffer) noexcept

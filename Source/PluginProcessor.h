@@ -6,6 +6,10 @@
 #include <atomic>
 #include <random>
 
+#include "dsp/FreqShifter.h"
+#include "dsp/GrainCloud.h"
+#include "dsp/MultiFilter.h"
+#include "dsp/ReverbDelay.h"
 #include "field/ReactionDiffusion.h"
 #include "midi/MidiCcOutput.h"
 #include "modulation/ModulationEngine.h"
@@ -113,6 +117,23 @@ public:
     std::array<std::vector<ScanPoint>, ScanTables::numScans> scanPaths;
     ScanTables scanTables;
 
+    // The effect chain, in processing order. Audio thread.
+    MultiFilter filter;
+    GrainCloud grains;
+    FreqShifter shifter;
+    ReverbDelay space;
+
+    /** The stereo stage's values for the current block. */
+    struct StereoSettings
+    {
+        float width = 1.0f; // 0..2
+        float pan = 0.0f;   // -1..1
+        float gain = 1.0f;  // "Volume", 0..2
+    } stereo;
+
+    /** Level-match gain, carried from block to block (1/8..8). */
+    float autoGainLevel = 1.0f;
+
     /** Input envelope level, 0..1: the thirteenth source. Audio thread. */
     float envLevel = 0.0f;
     std::atomic<float> envLevelShared { 0.0f }; // the same, for the editor
@@ -141,6 +162,10 @@ private:
     void injectNotes (const juce::MidiBuffer&) noexcept;
     void runControlTicks (int numSamples) noexcept;
     void sendControlChanges (juce::MidiBuffer&) noexcept;
+    void smoothModulation() noexcept;
+    float modulated (int parameterIndex, int slot) const noexcept;
+    void runEffects (juce::AudioBuffer<float>&) noexcept;
+    void finishOutput (juce::AudioBuffer<float>&, float inputLevel) noexcept;
     void advanceField() noexcept;
     void copyFieldToDisplay() noexcept;
 
@@ -151,6 +176,7 @@ private:
     std::atomic<uint32_t> tickCount { 0 };
 
     juce::AudioBuffer<float> dryBuffer;
+    std::array<float, TendraMod::numTargets> modSmoothed {}; // per-block smoothed target sums
     MidiCcOutput ccOutput;
 
     // Source of new field seeds for the Reseed button and the randomizer (message thread).

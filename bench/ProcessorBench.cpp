@@ -43,6 +43,15 @@ void routeEverySource (TendraAudioProcessor& p)
     p.setParam ("envTarget", 13.0f);
 }
 
+void enableEveryStage (TendraAudioProcessor& p)
+{
+    for (auto* id : { "filterEnable", "grainEnable", "shiftEnable", "spaceEnable", "stereoEnable", "autoGain" })
+        p.setParam (id, 1.0f);
+    p.setParam ("grainMix", 0.5f);
+    p.setParam ("shiftHz", 80.0f);
+    p.setParam ("mix", 0.8f);
+}
+
 // One control tick at flow 1: six field iterations and every source.
 void BM_ControlTick (benchmark::State& state)
 {
@@ -57,13 +66,14 @@ void BM_ControlTick (benchmark::State& state)
 }
 BENCHMARK (BM_ControlTick)->Unit (benchmark::kMicrosecond);
 
-// processBlock at 48 kHz with 512-sample stereo blocks and every source routed.
-// Reports the fraction of one core's real time it takes.
+// processBlock at 48 kHz with 512-sample stereo blocks, every source routed and every
+// stage on. Reports the fraction of one core's real time it takes.
 void BM_ProcessBlock (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     TendraAudioProcessor processor;
     routeEverySource (processor);
+    enableEveryStage (processor);
     processor.setRateAndBufferSizeDetails (48000.0, 512);
     processor.prepareToPlay (48000.0, 512);
 

@@ -57,39 +57,60 @@ void FreqShifter::process (juce::AudioBuffer<float>& buffer) noexcept
 {
     constexpr double twoPi = juce::MathConstants<double>::twoPi;
     const double delta = shiftHz * twoPi / sampleRate;
+    const double stepSin = std::sin (delta), stepCos = std::cos (delta);
     const int numChannels = std::min (buffer.getNumChannels(), (int) channels.size());
     const int numSamples = buffer.getNumSamples();
 
-    for (int i = 0; i < numSamples; ++i)
+    // The oscillator in short runs: exact sine and cosine at the start of each run, then
+    // rotated by the phase step (drift over a run is far below float precision), so
+    // most samples cost a complex multiply instead of a sine and a cosine.
+    constexpr int runLength = 64;
+    float sines[runLength], cosines[runLength];
+
+    for (int start = 0; start < numSamples; start += runLength)
     {
-        const auto s = (float) std::sin (phase);
-        const auto c = (float) std::cos (phase);
+        const int n = std::min (runLength, numSamples - start);
+        double s = std::sin (phase), c = std::cos (phase);
+
+        for (int j = 0; j < n; ++j)
+        {
+            sines[j] = (float) s;
+            cosines[j] = (float) c;
+
+            const double rotatedSin = s * stepCos + c * stepSin;
+            c = c * stepCos - s * stepSin;
+            s = rotatedSin;
+
+            phase += delta;
+            if (phase >= twoPi)
+                phase -= twoPi;
+            else if (phase < 0.0)
+                phase += twoPi;
+        }
 
         for (int ch = 0; ch < numChannels; ++ch)
         {
             auto& state = channels[(size_t) ch];
-            float* data = buffer.getWritePointer (ch);
-            const float x = data[i];
+            float* data = buffer.getWritePointer (ch, start);
 
-            float in = state.z1;
-            for (int k = 0; k < sectionsPerPath; ++k)
-                in = allpass (state.sections[(size_t) k], squaredA[k], in);
+            for (int j = 0; j < n; ++j)
+            {
+                const float x = data[j];
 
-            float quad = x;
-            for (int k = 0; k < sectionsPerPath; ++k)
-                quad = allpass (state.sections[(size_t) (sectionsPerPath + k)], squaredB[k], quad);
+                float in = state.z1;
+                for (int k = 0; k < sectionsPerPath; ++k)
+                    in = allpass (state.sections[(size_t) k], squaredA[k], in);
 
-            state.z1 = x;
+                float quad = x;
+                for (int k = 0; k < sectionsPerPath; ++k)
+                    quad = allpass (state.sections[(size_t) (sectionsPerPath + k)], squaredB[k], quad);
 
-            const float shifted = in * c + quad * s;
-            data[i] = (1.0f - wetMix) * x + shifted * wetMix;
+                state.z1 = x;
+
+                const float shifted = in * cosines[j] + quad * sines[j];
+                data[j] = (1.0f - wetMix) * x + shifted * wetMix;
+            }
         }
-
-        phase += delta;
-        if (phase >= twoPi)
-            phase -= twoPi;
-        else if (phase < 0.0)
-            phase += twoPi;
     }
 
     // A NaN or infinity would ring in the allpass memories for ever: start clean instead.

@@ -150,7 +150,9 @@ TEST (ProcessorFrame, ReseedRequestIsTakenOnceAtTheNextBlock)
 
 TEST (ProcessorFrame, AudioPassesThroughAndMidiNeverLeaves)
 {
+    // With every stage off the chain is the identity below full scale.
     ProcessorHarness h;
+    h.processor.setParam ("filterEnable", 0.0f);
     h.midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 3);
     h.midi.addEvent (juce::MidiMessage::controllerEvent (2, 7, 99), 10);
 
@@ -185,6 +187,7 @@ TEST (ProcessorFrame, BypassLeavesTheInputUntouchedWhileTheFieldRuns)
 TEST (ProcessorFrame, SoftClipBendsPeaksAndSilencesNonFiniteSamples)
 {
     ProcessorHarness h;
+    h.processor.setParam ("filterEnable", 0.0f);
     const float inputs[] = { 3.0f, -3.0f, 1.0f, -0.5f, std::nanf (""), INFINITY, -INFINITY, 1e30f };
     const float expected[] = { 1.9640276f, -1.9640276f, 1.0f, -0.5f, 0.0f, 0.0f, 0.0f, 2.0f };
 
@@ -201,6 +204,7 @@ TEST (ProcessorFrame, SoftClipBendsPeaksAndSilencesNonFiniteSamples)
 TEST (ProcessorFrame, LongerBlockThanPreparedIsHandled)
 {
     ProcessorHarness h (48000.0, 64);
+    h.processor.setParam ("filterEnable", 0.0f);
     auto& out = h.run (4096, [] (int, int i) { return (float) (i % 5) * 0.1f; });
 
     for (int i = 0; i < 4096; ++i)
@@ -212,6 +216,7 @@ TEST (ProcessorFrame, LongerBlockThanPreparedIsHandled)
 TEST (ProcessorFrame, MonoLayoutRuns)
 {
     ProcessorHarness h (44100.0, 256, 1);
+    h.processor.setParam ("filterEnable", 0.0f);
     EXPECT_EQ (h.processor.getTotalNumOutputChannels(), 1);
     auto& out = h.run (256, [] (int, int i) { return 0.01f * (float) i; });
     EXPECT_FLOAT_EQ (out.getSample (0, 100), 1.0f);

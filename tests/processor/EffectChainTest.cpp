@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include "modulation/TendraMod.h"
+#include "support/AllocationCounter.h"
+#include "support/ProcessorHarness.h"
+#include "support/SignalMeasure.h"
+
+#include <cmath>
+#include <functional>
+
+namespace
+{
+using namespace TendraMod;
+
+void enableEveryStage (TendraAudioProcessor& p)
+{
+    for (auto* id : { "filterEnable", "grainEnable", "shiftEnable", "spaceEnable", "stereoEnable" })
+        p.setParam (id, 1.0f);
+}
+
+float sine (int i, double rate = 48000.0, double hz = 1000.0, float amplitude = 0.5f)
+{
+    return amplitude * (float) std::sin (2.0 * juce::MathConstants<double>::pi * hz * i / rate);
+}
+
+// Fills a block with a sine that continues across blocks.
+struct SineSource
+{
+    float operator() (int, int i) const { return sine (start + i, 48000.0, hz, amplitude); }
+    int start = 0;
+    double hz = 1000.0;
+    float amplitude = 0.5f;
+};
+}
+
+TEST (EffectChain, EveryAudioTargetMovesItsStage)
+{
+    struct Case
+    {
+        int target;
+        std::function<double (TendraAudioProcessor&)> setting;
+    };
+
+    const Case cases[] = {
+        { filterCutoff, [] (auto& p) { return (double) p.filter.g; } },
+        { filterReso, [] (auto& p) { return (double) p.filter.k; } },
+        { filterMorph, [] (auto& p) { return (double) p.filter.blend; } },
+        { grainSize, [] (auto& p) { return (double) p.grains.grainLength; } },
+        { grainMix, [] (auto& p) { return (double) p.grains.wetMix; } },
+        { reverbSize, [] (auto& p) { return (double) p.space.reverb.getParameters().roomSize; } },
+        { reverbMix, [] (auto& p) { return (double) p.space.reverb.getParameters().wetLevel; } },
+        { delayFeedback, [] (auto& p) { return (double) p.space.feedback; } },
+        { pan, [] (auto& p) { return (double) p.stereo.pan; } },
+        { width, [] (auto& p) { return (double) p.stereo.width; } },
+        { volume, [] (auto& p) { return (double) p.stereo.gain; } },
+        { freqShift, [] (auto& p) { return p.shifter.shiftHz; } },
+    };
+
+    // The probe sits on a field painted at 0.5 and held still, so it reads 1.
+    auto settingAfter = [] (int target, float depth, const std::function<double (TendraAudioProcessor&)>& setting)
+    {
+        ProcessorHarness h (48000.0, 512);
+        auto& p = h.processor;
+        enableEveryStage (p);
+        p.setParam ("filtMorph", 0.5f); // mid-range, so both directions show
+        p.setParam ("grainMix", 0.5f);
+        p.setParam ("morphEnable", 1.0f);
+        std::fill (p.field.v.begin(), p.field.v.end(), 0.5f);
+        p.setParam ("p1target", 0.0f);
+        p.setParam ("p0target", (float) target);
+        p.setParam ("p0depth", depth);
+        h.runSeconds (1.0);
+        return setting (p);
+    };
+
+    for (const auto& c : cases)
+    {
+        const double still = settingAfter (c.target, 0.0f, c.setting);
+        const double raised = settingAfter (c.target, 0.3f, c.setting);
+        const double lowered = settingAfter (c.target, -0.3f, c.setting);
+        SCOPED_TRACE (targetNames()[c.target]);
+
+        if (c.target == filterReso) // damping falls as the resonance rises
+        {
+            EXPECT_LT (raised, still);
+            EXPECT_GT (lowered, still);
+        }
+        else
+        {
+            EXPECT_GT (raised, still);
+            EXPECT_LT (lowered, still);
+        }
+    }
+}
+
+TEST (EffectChain, MixZeroGivesTheDryCopyTimesTheOutputGain)
+{
+    ProcessorHarness h (48000.0, 512);
+    auto& p = h.processor;
+    enableEveryStage (p);
+    p.setParam ("grainMix", 1.0f);
+    p.setParam ("shiftHz", 120.0f);
+    p.setParam ("mix", 0.0f);
+    p.setParam ("outputGain", -6.0f);
+
+    const float gain = std::pow (10.0f, -0.3f);
+    SineSource source;
+    for (int block = 0; block < 20; ++block, source.start += 512)
+    {
+        auto& out = h.run (512, source);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_NEAR (out.getSample (ch, i), sine (source.start + i) * gain, 1e-6f);
+    }
+}
+
+TEST (EffectChain, LevelMatchBringsAQuietChainBackAndHoldsInSilence)
+{
+    ProcessorHarness h (48000.0, 512);
+    auto& p = h.processor;
+    p.setParam ("filtCutoff", 500.0f); // a 1 kHz sine comes out about 5 times quieter
+    p.setParam ("filtReso", 0.0f);
+    p.setParam ("autoGain", 1.0f);
+
+    SineSource source;
+    for (int block = 0; block < 150; ++block, source.start += 512)
+        h.run (512, source);
+
+    auto& out = h.run (512, source);
+    EXPECT_GT (p.autoGainLevel, 4.0f);
+    EXPECT_LT (p.autoGainLevel, 8.0f);
+    EXPECT_NEAR (SignalMeasure::rms (out.getReadPointer (0), 512), 0.5 / std::sqrt (2.0), 0.02);
+
+    const float held = p.autoGainLevel;
+    for (int block = 0; block < 5; ++block)
+        h.run (512);
+    EXPECT_EQ (p.autoGainLevel, held);
+
+    p.prepareToPlay (48000.0, 512);
+    EXPECT_EQ (p.autoGainLevel, 1.0f);
+}
+
+TEST (EffectChain, SyncedDelayFollowsTheHostTempo)
+{
+    struct FixedTempo : juce::AudioPlayHead
+    {
+        double bpm = 60.0;
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo info;
+            info.setBpm (bpm);
+            return info;
+        }
+    } playHead;
+
+    ProcessorHarness h (48000.0, 512);
+    auto& p = h.processor;
+    p.setParam ("spaceEnable", 1.0f);
+    p.setParam ("delaySync", 1.0f);
+    p.setParam ("delayDiv", 3.0f); // "1/4"
+
+    h.run (512);
+    EXPECT_FLOAT_EQ (p.space.delaySamples, 24000.0f); // 120 BPM until a host says otherwise
+
+    p.setPlayHead (&playHead);
+    h.run (512);
+    EXPECT_FLOAT_EQ (p.space.delaySamples, 48000.0f);
+    p.setPlayHead (nullptr);
+}
+
+TEST (EffectChain, BadInputNeverLeavesAndTheChainRecovers)
+{
+    for (int channels : { 1, 2 })
+    {
+        ProcessorHarness h (48000.0, 256, channels);
+        auto& p = h.processor;
+        enableEveryStage (p);
+        p.setParam ("delayFeedback", 0.95f);
+        p.setParam ("grainMix", 0.5f);
+        p.setParam ("reverbMix", 0.5f);
+        p.setParam ("delayMix", 0.5f);
+
+        const float bad[] = { std::nanf (""), INFINITY, -INFINITY, 1e-42f, 1.0f };
+        for (float value : bad)
+        {
+            auto& out = h.run (256, [&] (int, int i) { return i % 3 == 0 ? value : 1.0f; });
+            for (int ch = 0; ch < channels; ++ch)
+                for (int i = 0; i < 256; ++i)
+                    ASSERT_TRUE (std::isfinite (out.getSample (ch, i)) && std::abs (out.getSample (ch, i)) < 2.0f);
+        }
+
+        // Full-scale DC for a while: bounded, finite.
+        for (int block = 0; block < 400; ++block)
+        {
+            auto& out = h.run (256, [] (int, int) { return 1.0f; });
+            ASSERT_TRUE (std::isfinite (out.getSample (0, 255)));
+        }
+
+        // Clean input again (and a tamer loop): the output is a sane, finite signal
+        // within a few seconds.
+        p.setParam ("delayFeedback", 0.3f);
+        SineSource source;
+        source.amplitude = 0.25f;
+        double level = 0.0;
+        for (int block = 0; block < 600; ++block, source.start += 256)
+        {
+            auto& out = h.run (256, source);
+            level = SignalMeasure::rms (out.getReadPointer (0), 256);
+            for (int i = 0; i < 256; ++i)
+                ASSERT_TRUE (std::isfinite (out.getSample (0, i)));
+        }
+        EXPECT_GT (level, 0.01) << channels;
+        EXPECT_LT (level, 1.5) << channels;
+    }
+}
+
+TEST (EffectChain, FullChainBlocksAllocateNothing)
+{
+    ProcessorHarness h (48000.0, 512);
+    auto& p = h.processor;
+    enableEveryStage (p);
+    p.setParam ("autoGain", 1.0f);
+    p.setParam ("mix", 0.7f);
+    p.setParam ("delaySync", 1.0f);
+    for (int n = 0; n < 4; ++n)
+    {
+        p.setParam ("p" + juce::String (n) + "target", (float) (1 + 3 * n));
+        p.setParam ("p" + juce::String (n) + "depth", 0.4f);
+    }
+
+    SineSource source;
+    h.run (512, source);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 100; ++block)
+    {
+        for (int i = 0; i < 512; ++i)
+            buffer.setSample (0, i, sine (block * 512 + i));
+
+        AllocationCounter allocations;
+        p.processBlock (buffer, midi);
+        ASSERT_EQ (allocations.count(), 0u) << block;
+    }
+}
