@@ -13,3 +13,13 @@ tendra_link_core(TendraTests)
 target_link_libraries(TendraTests PRIVATE GTest::gtest)
 
 gtest_discover_tests(TendraTests DISCOVERY_TIMEOUT 60)
+
+# The shipped artefacts, beyond the library the unit tests link.
+add_test(NAME PluginBundles
+    COMMAND ${CMAKE_COMMAND} -DARTEFACTS=$<TARGET_FILE_DIR:TendraCore>
+            -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/CheckBundles.cmake")
+
+add_test(NAME StandaloneWithoutDisplaySaysSo
+    COMMAND env -u DISPLAY $<TARGET_FILE:TendraCore_Standalone>)
+set_tests_properties(StandaloneWithoutDisplaySaysSo PROPERTIES
+    PASS_REGULAR_EXPRESSION "needs a display.*xvfb-run")
