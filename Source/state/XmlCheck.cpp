@@ -1,8 +1,11 @@
 #include "state/XmlCheck.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 namespace
 {
@@ -34,7 +37,7 @@ class Checker
 public:
     Checker (const char* text, std::size_t length) : pos (text), end (text + length) {}
 
-    bool document() noexcept
+    bool document()
     {
         if (! misc())
             return false;
@@ -199,9 +202,22 @@ private:
         return true;
     }
 
+    // Value trees keep every attribute, even a repeated one, but write only one of
+    // them back: a repeated name would change its value across a save. The framework
+    // reads "base64:x" as the binary property x, so that counts as x.
+    bool namesAreUnique()
+    {
+        for (auto& name : attributeNames)
+            if (name.substr (0, 7) == "base64:")
+                name.remove_prefix (7);
+
+        std::sort (attributeNames.begin(), attributeNames.end());
+        return std::adjacent_find (attributeNames.begin(), attributeNames.end()) == attributeNames.end();
+    }
+
     // From '<' of a start tag to the end of its element. Iterative: the nesting is
     // what is being checked, so it must not cost stack.
-    bool element() noexcept
+    bool element()
     {
         std::array<const char*, XmlCheck::maxDepth> openNames {};
         std::array<std::size_t, XmlCheck::maxDepth> openLengths {};
@@ -218,6 +234,7 @@ private:
                 return false;
 
             bool selfClosing = false;
+            attributeNames.clear();
 
             for (;;)
             {
@@ -253,7 +270,12 @@ private:
 
                 if (! attributeValue())
                     return false;
+
+                attributeNames.emplace_back (attribute, attributeLength);
             }
+
+            if (! namesAreUnique())
+                return false;
 
             if (! selfClosing)
             {
@@ -332,6 +354,7 @@ private:
 
     const char* pos;
     const char* end;
+    std::vector<std::string_view> attributeNames; // of the start tag being read
 };
 }
 
@@ -378,7 +401,7 @@ bool isXmlUtf8 (const char* text, std::size_t length) noexcept
     return true;
 }
 
-bool isSafeToParse (const char* text, std::size_t length) noexcept
+bool isSafeToParse (const char* text, std::size_t length)
 {
     if (text == nullptr || length == 0 || ! isXmlUtf8 (text, length))
         return false;

@@ -14,7 +14,7 @@
     - before the root element only white space, comments and processing
       instructions (so the XML declaration), no DOCTYPE;
     - elements with matching close tags, nested at most maxDepth deep;
-    - quoted attribute values without '<';
+    - quoted attribute values without '<', no attribute named twice in a tag;
     - references only to the five predefined entities or to valid characters.
     Anything after the root element is ignored, as the framework's parser does. */
 namespace XmlCheck
@@ -23,7 +23,7 @@ namespace XmlCheck
     constexpr int maxDepth = 32;
 
     /** Whether text (length bytes, no terminating zero needed) passes. */
-    bool isSafeToParse (const char* text, std::size_t length) noexcept;
+    bool isSafeToParse (const char* text, std::size_t length);
 
     /** Whether bytes are valid UTF-8 holding only characters XML allows. */
     bool isXmlUtf8 (const char* text, std::size_t length) noexcept;

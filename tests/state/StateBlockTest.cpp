@@ -92,3 +92,13 @@ TEST (StateBlock, TextNodesAreDropped)
     ASSERT_EQ (xml->getChildElement (0)->getNumChildElements(), 1);
     EXPECT_TRUE (xml->getChildElement (0)->getChildElement (0)->hasTagName ("c"));
 }
+
+TEST (StateBlock, DeepDocumentsAreRefusedBeforeTheParserRecurses)
+{
+    // Deep enough to overflow the stack of the framework's recursive parser.
+    std::string text;
+    for (int i = 0; i < 200000; ++i)
+        text += "<a>";
+
+    EXPECT_EQ (read (bytes (StateBlock::magic, (juce::int32) text.size(), text)), nullptr);
+}

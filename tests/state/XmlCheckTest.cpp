@@ -28,6 +28,7 @@ TEST (XmlCheck, AcceptsWellFormedDocumentsTheParserReads)
         "<a x=\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\"/>",
         "<a/>anything after the root <<< &bad; is never read",
         "<a:b.c-d _x=\"\"></a:b.c-d >",
+        "<a x=\"1\"><b x=\"2\" y=\"3\"/><b x=\"2\"/></a>", // names repeat only across tags
         nested (XmlCheck::maxDepth),
     };
 
@@ -50,6 +51,7 @@ TEST (XmlCheck, RefusesWhatTheParserMightMisread)
         "<a>", "<a><b></a></b>", "<a></b>", "<a/ >", "< a/>", "<1a/>", "<a x=\"1\"y=\"2\"/>", "<a x=1/>",
         "<a x=\"1/>", "<a x=\"<\"/>", "<a x/>", "<a><!-- open</a>", "<a><![CDATA[ open</a>", "<a><?pi </a>",
         "<a></a", "<a></ a>", "<!-- only a comment -->", nested (XmlCheck::maxDepth + 1),
+        "<a x=\"1\" y=\"2\" x=\"3\"/>", "<a><b v=\"1\" base64:v=\"AAAA\"/></a>",
         // encoding
         "<a x=\"\xC3\"/>", "<a x=\"\xF0\x9F\x98\"/>", "<a x=\"\xC0\xAF\"/>", "<a x=\"\xED\xA0\x80\"/>",
         "<a x=\"\xF4\x90\x80\x80\"/>", "<a x=\"\xFF\"/>", "<a x=\"\x01\"/>", "<a>\x0B</a>", "<a x=\"\xEF\xBF\xBE\"/>",
