@@ -120,6 +120,13 @@ public:
     std::array<std::vector<float>, ReactionDiffusion::numSlots> pendingSnapV;
     juce::SpinLock snapshotLock;
 
+    // Display copy of V, written by the control tick only when the try-lock succeeds.
+    std::vector<float> fieldDisplay;
+    int fieldDisplayWidth = ReactionDiffusion::width;
+    int fieldDisplayHeight = ReactionDiffusion::height;
+    juce::SpinLock fieldDisplayLock;
+
+private:
     /** The snapshots a save writes now: for each slot the load still waiting to be
         installed, else the captured slot, else nothing. Not for the audio thread. */
     SnapshotSet snapshotsForSaving();
@@ -129,13 +136,6 @@ public:
         thread. */
     void handOverLoadedSnapshots (SnapshotSet loaded);
 
-    // Display copy of V, written by the control tick only when the try-lock succeeds.
-    std::vector<float> fieldDisplay;
-    int fieldDisplayWidth = ReactionDiffusion::width;
-    int fieldDisplayHeight = ReactionDiffusion::height;
-    juce::SpinLock fieldDisplayLock;
-
-private:
     void readHostTempo();
     void takeRequests() noexcept;
     void advanceField() noexcept;
