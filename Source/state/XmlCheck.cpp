@@ -315,12 +315,6 @@ private:
                     if (! skipPast ("]]>"))
                         return false;
                 }
-                else if (startsWith ("<?"))
-                {
-                    pos += 2;
-                    if (! skipPast ("?>"))
-                        return false;
-                }
                 else if (startsWith ("</"))
                 {
                     pos += 2;
@@ -340,8 +334,10 @@ private:
 
                     ++pos;
                 }
-                else if (startsWith ("<!"))
+                else if (startsWith ("<!") || startsWith ("<?"))
                 {
+                    // Declarations have no place here, and the framework's parser
+                    // loops forever on a processing instruction followed by text.
                     return false;
                 }
                 else

@@ -12,7 +12,8 @@
     writes:
     - valid UTF-8 of XML characters (no control characters but tab, CR and LF);
     - before the root element only white space, comments and processing
-      instructions (so the XML declaration), no DOCTYPE;
+      instructions (so the XML declaration), no DOCTYPE; inside it no processing
+      instructions (the parser loops forever on one followed by text);
     - elements with matching close tags, nested at most maxDepth deep;
     - quoted attribute values without '<', no attribute named twice in a tag;
     - references only to the five predefined entities or to valid characters.

@@ -23,7 +23,7 @@ TEST (XmlCheck, AcceptsWellFormedDocumentsTheParserReads)
 {
     const std::string accepted[] = {
         R"(<?xml version="1.0" encoding="UTF-8"?><TendraState><PARAM id="feed" value="0.05"/></TendraState>)",
-        R"(<a x="1" y='2'><b/><c>text &amp; &lt;&gt;&quot;&apos; &#65;&#x42;&#x1F600;</c><!-- c --><![CDATA[<x>]]><?pi x?></a>)",
+        R"(<a x="1" y='2'><b/><c>text &amp; &lt;&gt;&quot;&apos; &#65;&#x42;&#x1F600;</c><!-- c --><![CDATA[<x>]]></a>)",
         "  <!-- lead --><?xml-stylesheet x?>\r\n<a\tx = \"1\"\n/>",
         "<a x=\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\"/>",
         "<a/>anything after the root <<< &bad; is never read",
@@ -50,6 +50,7 @@ TEST (XmlCheck, RefusesWhatTheParserMightMisread)
         // structure
         "<a>", "<a><b></a></b>", "<a></b>", "<a/ >", "< a/>", "<1a/>", "<a x=\"1\"y=\"2\"/>", "<a x=1/>",
         "<a x=\"1/>", "<a x=\"<\"/>", "<a x/>", "<a><!-- open</a>", "<a><![CDATA[ open</a>", "<a><?pi </a>",
+        "<a><?pi x?>text</a>", "<a><?pi x?><b/></a>",
         "<a></a", "<a></ a>", "<!-- only a comment -->", nested (XmlCheck::maxDepth + 1),
         "<a x=\"1\" y=\"2\" x=\"3\"/>", "<a><b v=\"1\" base64:v=\"AAAA\"/></a>",
         // encoding
