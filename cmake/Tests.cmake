@@ -13,3 +13,6 @@ tendra_link_core(TendraTests)
 target_link_libraries(TendraTests PRIVATE GTest::gtest)
 
 gtest_discover_tests(TendraTests DISCOVERY_TIMEOUT 60)
+
+# The state reader's fuzz corpus and crash reproducers are replayed by the tests.
+target_compile_definitions(TendraTests PRIVATE TENDRA_FUZZ_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fuzz")
