@@ -203,14 +203,9 @@ private:
     }
 
     // Value trees keep every attribute, even a repeated one, but write only one of
-    // them back: a repeated name would change its value across a save. The framework
-    // reads "base64:x" as the binary property x, so that counts as x.
+    // them back: a repeated name would change its value across a save.
     bool namesAreUnique()
     {
-        for (auto& name : attributeNames)
-            if (name.substr (0, 7) == "base64:")
-                name.remove_prefix (7);
-
         std::sort (attributeNames.begin(), attributeNames.end());
         return std::adjacent_find (attributeNames.begin(), attributeNames.end()) == attributeNames.end();
     }
@@ -258,6 +253,11 @@ private:
                 std::size_t attributeLength = 0;
 
                 if (! spaced || ! name (attribute, attributeLength))
+                    return false;
+
+                // A value tree reads "base64:x" as a binary property and allocates the
+                // byte count its value claims, gigabytes for a few characters.
+                if (std::string_view (attribute, attributeLength).substr (0, 7) == "base64:")
                     return false;
 
                 skipSpace();

@@ -15,7 +15,8 @@
       instructions (so the XML declaration), no DOCTYPE; inside it no processing
       instructions (the parser loops forever on one followed by text);
     - elements with matching close tags, nested at most maxDepth deep;
-    - quoted attribute values without '<', no attribute named twice in a tag;
+    - quoted attribute values without '<', no attribute named twice in a tag, none
+      named "base64:..." (a value tree would allocate whatever size its value claims);
     - references only to the five predefined entities or to valid characters.
     Anything after the root element is ignored, as the framework's parser does. */
 namespace XmlCheck

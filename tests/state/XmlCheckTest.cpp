@@ -52,7 +52,7 @@ TEST (XmlCheck, RefusesWhatTheParserMightMisread)
         "<a x=\"1/>", "<a x=\"<\"/>", "<a x/>", "<a><!-- open</a>", "<a><![CDATA[ open</a>", "<a><?pi </a>",
         "<a><?pi x?>text</a>", "<a><?pi x?><b/></a>",
         "<a></a", "<a></ a>", "<!-- only a comment -->", nested (XmlCheck::maxDepth + 1),
-        "<a x=\"1\" y=\"2\" x=\"3\"/>", "<a><b v=\"1\" base64:v=\"AAAA\"/></a>",
+        "<a x=\"1\" y=\"2\" x=\"3\"/>", "<a><b base64:v=\"2000000000.AAAA\"/></a>",
         // encoding
         "<a x=\"\xC3\"/>", "<a x=\"\xF0\x9F\x98\"/>", "<a x=\"\xC0\xAF\"/>", "<a x=\"\xED\xA0\x80\"/>",
         "<a x=\"\xF4\x90\x80\x80\"/>", "<a x=\"\xFF\"/>", "<a x=\"\x01\"/>", "<a>\x0B</a>", "<a x=\"\xEF\xBF\xBE\"/>",
