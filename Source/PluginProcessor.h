@@ -17,6 +17,7 @@
 #include "modulation/ScanTables.h"
 #include "presets/TendraPresets.h"
 #include "state/ParameterHandles.h"
+#include "state/SnapshotSet.h"
 
 /** Tendra's audio processor: owns the parameter tree, the field and everything that
     runs on the audio thread. Other threads reach the audio thread only through the
@@ -147,6 +148,20 @@ public:
     std::atomic<bool> reseedRequest { false };
     std::atomic<int> reseedValue { 1 };
 
+    // Snapshot requests (the snapshot buttons): slot 0 = A, 1 = B. Each is taken once,
+    // at the top of the next block that gets snapshotLock.
+    std::array<std::atomic<bool>, ReactionDiffusion::numSlots> captureRequest {};
+    std::array<std::atomic<bool>, ReactionDiffusion::numSlots> clearRequest {};
+
+    // Snapshots decoded by setStateInformation, installed at the top of the next block
+    // that gets snapshotLock. The lock guards the pending arrays and, against the state
+    // writer, the field's slot arrays; the audio thread only ever try-locks it
+    // (SnapshotHandOver.cpp explains the scheme).
+    std::atomic<bool> pendingSnapLoad { false };
+    std::array<std::vector<float>, ReactionDiffusion::numSlots> pendingSnapU;
+    std::array<std::vector<float>, ReactionDiffusion::numSlots> pendingSnapV;
+    juce::SpinLock snapshotLock;
+
     // Display copy of V, written by the control tick only when the try-lock succeeds.
     std::vector<float> fieldDisplay;
     int fieldDisplayWidth = ReactionDiffusion::width;
@@ -154,6 +169,15 @@ public:
     juce::SpinLock fieldDisplayLock;
 
 private:
+    /** The snapshots a save writes now: for each slot the load still waiting to be
+        installed, else the captured slot, else nothing. Not for the audio thread. */
+    SnapshotSet snapshotsForSaving();
+
+    /** Hands decoded snapshots to the audio thread. A slot this load cannot install
+        keeps what an earlier load, not installed yet, brought for it. Not for the audio
+        thread. */
+    void handOverLoadedSnapshots (SnapshotSet loaded);
+
     void resetParametersToDefaults();
     void clearScanPaths();
     void readHostTempo();

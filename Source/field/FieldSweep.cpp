@@ -55,7 +55,12 @@ inline CellPair updateCell (const Neighbourhood& u, const Neighbourhood& v, floa
 // take their neighbours from the other end of the row. Out of line, with a clone per
 // instruction set, so the restrict promises hold and wider vectors are used where the
 // CPU has them.
+// (clang refuses the two attributes together; its clones are never inlined anyway.)
+#if defined (__clang__)
+[[gnu::target_clones ("avx2", "default")]]
+#else
 [[gnu::noinline, gnu::target_clones ("avx2", "default")]]
+#endif
 void sweepRow (const float* __restrict uUp, const float* __restrict uMid, const float* __restrict uDown,
                const float* __restrict vUp, const float* __restrict vMid, const float* __restrict vDown,
                float* __restrict uOut, float* __restrict vOut, float feed, float feedPlusKill) noexcept

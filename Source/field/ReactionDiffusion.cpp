@@ -21,6 +21,11 @@ ReactionDiffusion::ReactionDiffusion()
       uNext ((size_t) numCells, 1.0f),
       vNext ((size_t) numCells, 0.0f)
 {
+    for (int s = 0; s < numSlots; ++s)
+    {
+        snapU[(size_t) s].assign ((size_t) numCells, 0.0f);
+        snapV[(size_t) s].assign ((size_t) numCells, 0.0f);
+    }
 }
 
 void ReactionDiffusion::seed (int seedValue)

@@ -1,14 +1,21 @@
 #pragma once
 
+#include <array>
 #include <vector>
+
+#include "field/SnapshotFlag.h"
 
 /** A two-species Gray-Scott reaction-diffusion field on a 128 x 96 grid that wraps
     around at every edge. Cell (col, row) lives at index row * width + col; both
     species stay within 0..1.
 
-    Audio thread only: the processor advances, seeds and stamps it; other threads see
-    the field only through the processor's display copy. Nothing here allocates after
-    construction. */
+    Two snapshot slots (0 = A, 1 = B) hold copies of both species; while the morph is
+    on the field is their crossfade instead of the simulation.
+
+    Audio thread only: the processor advances, seeds, stamps, captures and installs
+    it; other threads see the field only through the processor's display copy, the
+    snapshot flags and, under the processor's snapshot lock, the slot arrays. Nothing
+    here allocates after construction. */
 class ReactionDiffusion
 {
 public:
@@ -32,6 +39,27 @@ public:
     /** Iterations that one control tick runs for a given flow (0..1): 1 to 6. */
     static int iterationsForFlow (float flow) noexcept;
 
+    static constexpr int numSlots = 2;
+
+    /** Copies u and v into slot s and marks it filled. */
+    void captureSnapshot (int slot) noexcept;
+
+    /** Marks slot s empty; its arrays keep their content. */
+    void clearSnapshot (int slot) noexcept;
+
+    /** Copies a loaded snapshot into slot s and marks it filled, if both arrays hold
+        exactly one value per cell; otherwise leaves the slot as it was. Returns
+        whether it installed. */
+    bool installSnapshot (int slot, const std::vector<float>& newU, const std::vector<float>& newV) noexcept;
+
+    /** Whether a loaded snapshot of these arrays would be installed. */
+    static bool isInstallable (const std::vector<float>& newU, const std::vector<float>& newV) noexcept;
+
+    /** One morph tick: with both slots filled, every cell of u and v becomes
+        A + (B - A) * t with t = amount clamped to 0..1 (NaN counts as 0). With a slot
+        empty the field is left as it is. Returns whether it crossfaded. */
+    bool crossfade (float amount) noexcept;
+
     std::vector<float> u;     // species U, the substrate
     std::vector<float> v;     // species V, the catalyst every source reads
     std::vector<float> uNext; // work arrays of one iteration; swapped with u and v
@@ -39,4 +67,10 @@ public:
 
     float feed = 0.0545f; // feed rate F of the current iterations
     float kill = 0.062f;  // kill rate k of the current iterations
+
+    // Snapshot slots A and B: sized and zeroed at construction, never resized. Written
+    // on the audio thread only; the flags say whether a slot holds a capture.
+    std::array<std::vector<float>, numSlots> snapU;
+    std::array<std::vector<float>, numSlots> snapV;
+    std::array<SnapshotFlag, numSlots> hasSnap;
 };

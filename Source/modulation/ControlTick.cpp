@@ -4,9 +4,15 @@
 
 void TendraAudioProcessor::advanceField() noexcept
 {
-    // While the morph is on the field stands still.
+    // While the morph is on the field does not evolve: it is the crossfade of the two
+    // snapshots, or stands still when one is missing. The Morph sum read here is the
+    // one the previous tick published.
     if (params.isOn (ParamIndex::morphEnable))
+    {
+        field.crossfade (params.plain (ParamIndex::morph)
+                         + modulation.modSum[TendraMod::morph].load (std::memory_order_relaxed));
         return;
+    }
 
     field.feed = params.plain (ParamIndex::feed);
     field.kill = params.plain (ParamIndex::kill);

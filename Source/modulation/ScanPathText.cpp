@@ -1,5 +1,6 @@
 #include "modulation/ScanPathText.h"
 
+#include <cmath>
 #include <iomanip>
 #include <locale>
 #include <sstream>
@@ -36,8 +37,14 @@ std::vector<ScanPoint> fromString (const juce::String& text)
         juce::StringArray parts;
         parts.addTokens (piece, ",", "");
 
-        if (parts.size() == 2)
-            points.push_back ({ (float) parts[0].getDoubleValue(), (float) parts[1].getDoubleValue() });
+        if (parts.size() != 2)
+            continue;
+
+        // "nan", "inf" and numbers beyond float range are no coordinates.
+        const ScanPoint point { (float) parts[0].getDoubleValue(), (float) parts[1].getDoubleValue() };
+
+        if (std::isfinite (point.x) && std::isfinite (point.y))
+            points.push_back (point);
     }
 
     return points;

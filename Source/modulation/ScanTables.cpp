@@ -32,7 +32,8 @@ int ScanTables::buildTable (const std::vector<ScanPoint>& path, std::array<ScanP
 
     const float total = length.back();
 
-    if (total <= 0.000001f)
+    // Points so far apart that the length overflows would fill the table with NaN.
+    if (total <= 0.000001f || ! std::isfinite (total))
         return 0;
 
     int segment = 0;

@@ -24,8 +24,8 @@ public:
     ScanTables();
 
     /** Builds a table from a path: 96 points from its first point to its last at equal
-        arc-length steps. Returns 96, or 0 when the path has fewer than two points or
-        all its points coincide. */
+        arc-length steps. Returns 96, or 0 when the path has fewer than two points,
+        all its points coincide or its length overflows a float. */
     static int buildTable (const std::vector<ScanPoint>& path, std::array<ScanPoint, tableSize>& table);
 
     /** Rebuilds scan n's table from a path and publishes it. Not for the audio thread. */

@@ -1,8 +1,82 @@
+// The saved state: parameters, scan paths and snapshots in one XML document inside
+// the framework's binary wrapper (StateBlock).
+
 #include "PluginProcessor.h"
+
+#include "state/FloatArrayText.h"
+#include "state/StateBlock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const juce::Identifier scanPathsTag { "scanPaths" };
+const juce::Identifier morphTag { "morph" };
+const juce::Identifier valueId { "value" };
+const juce::Identifier pathIds[] = { "s0", "s1", "s2" };
+const juce::Identifier uIds[] = { "u0", "u1" };
+const juce::Identifier vIds[] = { "v0", "v1" };
+
+static_assert (std::size (pathIds) == ScanTables::numScans);
+static_assert (std::size (uIds) == SnapshotSet::numSlots && std::size (vIds) == SnapshotSet::numSlots);
+
+// Every child of that name goes, so an older copy can never shadow the new one.
+void replaceChildren (juce::ValueTree& state, const juce::ValueTree& child)
+{
+    for (int i = state.getNumChildren(); --i >= 0;)
+        if (state.getChild (i).hasType (child.getType()))
+            state.removeChild (i, nullptr);
+
+    state.appendChild (child, nullptr);
+}
+
+// Field arrays stay within 0..1; a damaged state must not put NaN or huge numbers
+// into the simulation. Values in range keep their bits.
+std::vector<float> decodeFieldArray (const juce::var& text)
+{
+    auto values = FloatArrayText::decode (text.toString());
+
+    for (auto& x : values)
+        x = std::isnan (x) ? 0.0f : std::clamp (x, 0.0f, 1.0f);
+
+    return values;
+}
+
+// The framework would set a parameter to NaN from a value that reads as NaN; without
+// a value it goes back to its default instead.
+void dropNanValues (juce::ValueTree& state)
+{
+    for (auto child : state)
+        if (child.hasProperty (valueId) && std::isnan ((float) child.getProperty (valueId)))
+            child.removeProperty (valueId, nullptr);
+}
+}
 
 void TendraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const auto state = apvts.copyState();
+    auto state = apvts.copyState();
+
+    juce::ValueTree paths (scanPathsTag);
+
+    for (int n = 0; n < ScanTables::numScans; ++n)
+        paths.setProperty (pathIds[n], scanPathToString (n), nullptr);
+
+    replaceChildren (state, paths);
+
+    const auto snapshots = snapshotsForSaving();
+    juce::ValueTree morph (morphTag);
+
+    for (int s = 0; s < SnapshotSet::numSlots; ++s)
+    {
+        if (snapshots.filled[(size_t) s])
+        {
+            morph.setProperty (uIds[s], FloatArrayText::encode (snapshots.u[(size_t) s]), nullptr);
+            morph.setProperty (vIds[s], FloatArrayText::encode (snapshots.v[(size_t) s]), nullptr);
+        }
+    }
+
+    replaceChildren (state, morph);
 
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -10,6 +84,48 @@ void TendraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void TendraAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        apvts.replaceState (juce::ValueTree::fromXml (*xml));
+    // Nothing escapes to the host: running out of memory on a huge block leaves the
+    // state as far as it got, never a partial snapshot.
+    try
+    {
+        const auto xml = StateBlock::readXml (data, sizeInBytes);
+
+        if (xml == nullptr)
+            return;
+
+        auto state = juce::ValueTree::fromXml (*xml);
+        dropNanValues (state);
+
+        // Everything is decoded before anything changes.
+        const auto paths = state.getChildWithName (scanPathsTag);
+        const auto morph = state.getChildWithName (morphTag);
+
+        std::array<juce::String, ScanTables::numScans> pathTexts;
+
+        for (int n = 0; n < ScanTables::numScans; ++n)
+            pathTexts[(size_t) n] = paths.getProperty (pathIds[n]).toString();
+
+        SnapshotSet loaded;
+
+        if (morph.isValid())
+        {
+            for (int s = 0; s < SnapshotSet::numSlots; ++s)
+            {
+                loaded.u[(size_t) s] = decodeFieldArray (morph.getProperty (uIds[s]));
+                loaded.v[(size_t) s] = decodeFieldArray (morph.getProperty (vIds[s]));
+            }
+        }
+
+        apvts.replaceState (state);
+
+        if (paths.isValid())
+            for (int n = 0; n < ScanTables::numScans; ++n)
+                setScanPathFromString (n, pathTexts[(size_t) n]);
+
+        if (morph.isValid())
+            handOverLoadedSnapshots (std::move (loaded));
+    }
+    catch (...)
+    {
+    }
 }

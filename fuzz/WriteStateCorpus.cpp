@@ -1,0 +1,100 @@
+// Writes the seed corpus of the state reader: states saved by real processors, each
+// exercising a different part of the document. Run from the repository root:
+//   build-fuzz/WriteStateCorpus fuzz/corpus/state
+
+#include "support/StateHelpers.h"
+
+#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+using namespace StateHelpers;
+
+namespace
+{
+void write (const juce::File& folder, const char* name, const juce::MemoryBlock& block)
+{
+    folder.getChildFile (name).replaceWithData (block.getData(), block.getSize());
+}
+
+void evolve (TendraAudioProcessor& p, int seed, int steps)
+{
+    juce::ScopedNoDenormals noDenormals;
+    p.field.seed (seed);
+    for (int i = 0; i < steps; ++i)
+        p.field.step();
+}
+}
+
+int main (int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf (stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    const juce::File folder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
+    folder.createDirectory();
+
+    {
+        TendraAudioProcessor p;
+        write (folder, "fresh.state", save (p));
+    }
+
+    {
+        TendraAudioProcessor p;
+        p.setParam ("feed", 0.039f);
+        p.setParam ("kill", 0.058f);
+        p.setParam ("s1sync", 1.0f);
+        p.setParam ("proxPair", 2.0f);
+        p.setParam ("proxTarget", 13.0f);
+        p.setScanPathFromString (0, "0.1000,0.2000;0.8000,0.3000;0.5000,0.9000");
+        p.setScanPathFromString (1, "0.5000,0.5000;0.5100,0.9000");
+        p.setScanPathFromString (2, "-0.2500,1.5000;0.0000,0.0000");
+        write (folder, "paths.state", save (p));
+    }
+
+    {
+        // Both snapshots with the morph on and a source routed to it.
+        TendraAudioProcessor p;
+        p.setParam ("morphEnable", 1.0f);
+        p.setParam ("morph", 0.3f);
+        p.setParam ("p0target", 13.0f);
+        p.setParam ("p0depth", 0.6f);
+        evolve (p, 3, 300);
+        p.captureRequest[0] = true;
+        takeRequests (p);
+        evolve (p, 8, 300);
+        p.captureRequest[1] = true;
+        takeRequests (p);
+        write (folder, "both-snapshots.state", save (p));
+    }
+
+    {
+        // A foreign root tag, an unknown parameter, a missing one, a comment.
+        TendraAudioProcessor p;
+        auto xml = toXml (save (p));
+        xml->setTagName ("OtherState");
+        xml->removeChildElement (xml->getChildByAttribute ("id", "filtCutoff"), true);
+        auto* stray = xml->createNewChildElement ("PARAM");
+        stray->setAttribute ("id", "noSuchParameter");
+        stray->setAttribute ("value", "0.5");
+        xml->getChildByName ("scanPaths")->setAttribute ("s1", "0.3,0.3;bad;0.6,0.6");
+        write (folder, "foreign-root.state", toBlock (*xml));
+    }
+
+    {
+        // Snapshot arrays that cannot be installed: unequal, short, odd byte counts.
+        TendraAudioProcessor p;
+        auto xml = toXml (save (p));
+        auto* morph = xml->getChildByName ("morph");
+        morph->setAttribute ("u0", FloatArrayText::encode ({ 0.5f, 0.25f, 0.125f }));
+        morph->setAttribute ("v0", FloatArrayText::encode ({ 0.5f, 0.25f }));
+        morph->setAttribute ("u1", "AAAAAAA=");
+        morph->setAttribute ("v1", "AACAPw==");
+        write (folder, "odd-arrays.state", toBlock (*xml));
+    }
+
+    return 0;
+}

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "state/ParameterLayout.h"
+#include "support/StateHelpers.h"
+
+#include <cmath>
+#include <string>
+
+/** What must hold after any byte sequence went through setStateInformation: the
+    processor is unchanged or valid, and each snapshot slot is untouched or holds
+    exactly what the block carried. Shared by the corpus replay test and the fuzzer;
+    each check returns an empty text or what went wrong. */
+namespace StateInvariants
+{
+constexpr size_t cells = (size_t) ReactionDiffusion::numCells;
+
+/** A processor with something in every part a load may change, so a change shows. */
+inline void prepareKnownState (TendraAudioProcessor& p)
+{
+    p.setParam ("filtCutoff", 3000.0f);
+    p.setParam ("envTarget", 13.0f); // the envelope moves the morph
+    p.setScanPathFromString (0, "0.2,0.2;0.8,0.6");
+    StateHelpers::captureConstant (p, 0, 0.75f, 0.125f);
+}
+
+inline bool allFinite (const std::vector<float>& values, float low, float high)
+{
+    for (float x : values)
+        if (! (x >= low && x <= high))
+            return false;
+    return true;
+}
+
+/** The slot a block should leave behind: the install rule worked out from the
+    document independently of the processor's hand-over. */
+struct ExpectedSlots
+{
+    std::array<bool, 2> replaced {};
+    std::array<std::vector<float>, 2> u, v;
+};
+
+inline ExpectedSlots expectedSlots (const void* data, int size)
+{
+    ExpectedSlots expected;
+    const auto xml = StateBlock::readXml (data, size);
+
+    if (xml == nullptr)
+        return expected;
+
+    const auto morph = juce::ValueTree::fromXml (*xml).getChildWithName ("morph");
+
+    if (! morph.isValid())
+        return expected;
+
+    auto decode = [&] (const char* id)
+    {
+        auto values = FloatArrayText::decode (morph.getProperty (id).toString());
+        for (auto& x : values)
+            x = std::isnan (x) ? 0.0f : std::clamp (x, 0.0f, 1.0f);
+        return values;
+    };
+
+    for (size_t s = 0; s < 2; ++s)
+    {
+        expected.u[s] = decode (s == 0 ? "u0" : "u1");
+        expected.v[s] = decode (s == 0 ? "v0" : "v1");
+        expected.replaced[s] = expected.u[s].size() == cells && expected.v[s].size() == cells;
+    }
+
+    return expected;
+}
+
+/** Checks p after loading data into a processor set up by prepareKnownState (before
+    holds a copy of its field taken then) and running one block. */
+inline std::string checkAfterLoad (TendraAudioProcessor& p, const ReactionDiffusion& before, const void* data, int size)
+{
+    for (const auto& d : TendraParams::definitions())
+    {
+        const float x = StateHelpers::plain (p, d.id);
+        if (! (x >= d.start && x <= d.end))
+            return "parameter " + d.id.toStdString() + " out of range: " + std::to_string (x);
+    }
+
+    for (size_t n = 0; n < p.scanPaths.size(); ++n)
+        for (const auto& point : p.scanPaths[n])
+            if (! std::isfinite (point.x) || ! std::isfinite (point.y))
+                return "scan path " + std::to_string (n) + " holds a point that is not finite";
+
+    const auto expected = expectedSlots (data, size);
+
+    for (size_t s = 0; s < 2; ++s)
+    {
+        const auto& field = p.field;
+        const bool filled = field.hasSnap[s].load();
+        const bool untouched = filled == before.hasSnap[s].load()
+                            && StateHelpers::bitEqual (field.snapU[s], before.snapU[s])
+                            && StateHelpers::bitEqual (field.snapV[s], before.snapV[s]);
+        const bool whole = filled
+                        && StateHelpers::bitEqual (field.snapU[s], expected.u[s])
+                        && StateHelpers::bitEqual (field.snapV[s], expected.v[s]);
+
+        if (expected.replaced[s] ? ! whole : ! untouched)
+            return "snapshot slot " + std::to_string (s) + (expected.replaced[s] ? " not installed whole" : " changed");
+
+        if (field.snapU[s].size() != cells || field.snapV[s].size() != cells)
+            return "snapshot slot " + std::to_string (s) + " resized";
+    }
+
+    if (! allFinite (p.field.u, 0.0f, 1.0f) || ! allFinite (p.field.v, 0.0f, 1.0f))
+        return "field left 0..1";
+
+    for (const auto& sum : p.modulation.modSum)
+        if (! std::isfinite (sum.load()))
+            return "a modulation sum is not finite";
+
+    return {};
+}
+
+/** Saving p, loading that into a fresh processor and saving again gives the same block. */
+inline std::string checkRoundTrip (TendraAudioProcessor& p)
+{
+    const auto first = StateHelpers::save (p);
+    TendraAudioProcessor q;
+    StateHelpers::load (q, first);
+    StateHelpers::takeRequests (q);
+
+    if (StateHelpers::save (q) != first)
+        return "a saved state does not load back to itself";
+
+    return {};
+}
+
+/** The whole check for one block: a known processor, the load, one block with a
+    control tick, the invariants, then the round trip. */
+inline std::string checkBlock (const void* data, int size)
+{
+    TendraAudioProcessor p;
+    p.setRateAndBufferSizeDetails (48000.0, 800);
+    p.prepareToPlay (48000.0, 800);
+    prepareKnownState (p);
+    const ReactionDiffusion before = p.field;
+    const auto treeBefore = p.apvts.copyState();
+    auto paths = [&p] { return p.scanPathToString (0) + "|" + p.scanPathToString (1) + "|" + p.scanPathToString (2); };
+    const auto pathsBefore = paths();
+    const bool readable = StateBlock::readXml (data, size) != nullptr;
+
+    p.setStateInformation (data, size);
+
+    if (! readable && (! p.apvts.copyState().isEquivalentTo (treeBefore) || paths() != pathsBefore
+                       || p.pendingSnapLoad.load()))
+        return "an unreadable block changed the state";
+
+    juce::AudioBuffer<float> buffer (2, 800);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    p.processBlock (buffer, midi);
+
+    auto problem = checkAfterLoad (p, before, data, size);
+    return problem.empty() ? checkRoundTrip (p) : problem;
+}
+}
