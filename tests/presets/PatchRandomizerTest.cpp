@@ -3,6 +3,7 @@
 #include "PluginProcessor.h"
 #include "field/FieldPatterns.h"
 #include "presets/PatchRandomizer.h"
+#include "support/ProcessorHarness.h"
 
 #include <algorithm>
 #include <map>
@@ -231,4 +232,29 @@ TEST (PatchRandomizer, UnseededCallsDiffer)
     const auto first = allValues (p);
     p.randomizePatch (false, false, false, false);
     EXPECT_NE (allValues (p), first);
+}
+
+TEST (PatchRandomizer, SnapshotsAreNeverTouched)
+{
+    ProcessorHarness h (48000.0, 256);
+    auto& p = h.processor;
+    p.captureRequest[0] = true;
+    h.run (256);
+    h.runSeconds (0.2);
+    p.captureRequest[1] = true;
+    h.run (256);
+
+    const auto snapU = p.field.snapU;
+    const auto snapV = p.field.snapV;
+    ASSERT_TRUE (p.field.hasSnap[0].load() && p.field.hasSnap[1].load());
+
+    juce::Random random (8);
+    for (int locks = 0; locks < 16; ++locks)
+    {
+        p.randomizePatch (locks & 1, locks & 2, locks & 4, locks & 8, random);
+        h.run (256); // the re-seed, if any, happens here
+        EXPECT_TRUE (p.field.hasSnap[0].load() && p.field.hasSnap[1].load()) << locks;
+        EXPECT_EQ (p.field.snapU, snapU) << locks;
+        EXPECT_EQ (p.field.snapV, snapV) << locks;
+    }
 }
