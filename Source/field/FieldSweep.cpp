@@ -55,8 +55,11 @@ inline CellPair updateCell (const Neighbourhood& u, const Neighbourhood& v, floa
 // take their neighbours from the other end of the row. Out of line, with a clone per
 // instruction set, so the restrict promises hold and wider vectors are used where the
 // CPU has them.
-// (clang refuses the two attributes together; its clones are never inlined anyway.)
-#if defined (__clang__)
+// (clang refuses the two attributes together; its clones are never inlined anyway.
+// ThreadSanitizer cannot run the clones' start-up dispatch, so its builds go without.)
+#if defined (__SANITIZE_THREAD__)
+[[gnu::noinline]]
+#elif defined (__clang__)
 [[gnu::target_clones ("avx2", "default")]]
 #else
 [[gnu::noinline, gnu::target_clones ("avx2", "default")]]
