@@ -3,6 +3,7 @@
 #include "PluginProcessor.h"
 #include "field/FieldPatterns.h"
 #include "presets/PatchRandomizer.h"
+#include "support/PatchValues.h"
 #include "support/ProcessorHarness.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 
 namespace
 {
-float plain (TendraAudioProcessor& p, const juce::String& id) { return p.apvts.getRawParameterValue (id)->load(); }
+float plain (TendraAudioProcessor& p, const juce::String& id) { return plainValue (p, id); }
 
 float defaultOf (TendraAudioProcessor& p, const juce::String& id)
 {
@@ -25,14 +26,7 @@ bool contains (const std::vector<int>& list, float value)
     return std::find (list.begin(), list.end(), (int) value) != list.end();
 }
 
-std::map<juce::String, float> allValues (TendraAudioProcessor& p)
-{
-    std::map<juce::String, float> values;
-    for (auto* parameter : p.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            values[ranged->getParameterID()] = plain (p, ranged->getParameterID());
-    return values;
-}
+std::map<juce::String, float> allValues (TendraAudioProcessor& p) { return allParameterValues (p); }
 
 const char* const unlisted[] = { "mix", "outputGain", "autoGain", "bypass", "reactEnable", "reactAmount",
                                  "midiOutEnable", "midiOutHighRes", "midiOutChan", "mo0en", "mo5cc" };

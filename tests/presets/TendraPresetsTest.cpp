@@ -2,22 +2,18 @@
 
 #include "PluginProcessor.h"
 #include "presets/TendraPresets.h"
+#include "support/PatchValues.h"
 
 #include <map>
 
 namespace
 {
-float plain (TendraAudioProcessor& p, const juce::String& id) { return p.apvts.getRawParameterValue (id)->load(); }
+float plain (TendraAudioProcessor& p, const juce::String& id) { return plainValue (p, id); }
 
 // Values the patch holds for every parameter, and the paths.
 struct Patch
 {
-    explicit Patch (TendraAudioProcessor& p) : paths (p.scanPaths)
-    {
-        for (auto* parameter : p.getParameters())
-            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-                values[ranged->getParameterID()] = plain (p, ranged->getParameterID());
-    }
+    explicit Patch (TendraAudioProcessor& p) : values (allParameterValues (p)), paths (p.scanPaths) {}
 
     bool operator== (const Patch& other) const { return values == other.values && paths == other.paths; }
 
