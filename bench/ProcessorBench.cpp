@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
 #include <juce_events/juce_events.h>
 

@@ -26,3 +26,8 @@ add_test(NAME StandaloneWithoutDisplaySaysSo
     COMMAND env -u DISPLAY $<TARGET_FILE:TendraCore_Standalone>)
 set_tests_properties(StandaloneWithoutDisplaySaysSo PROPERTIES
     PASS_REGULAR_EXPRESSION "needs a display.*xvfb-run")
+
+# Subsystem folders stand alone: none includes the processor or the editor.
+add_test(NAME SubsystemsIncludeNoProcessorOrEditor
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}/Source
+            -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/CheckLayering.cmake")

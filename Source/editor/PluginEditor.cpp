@@ -1,6 +1,6 @@
 #include "editor/PluginEditor.h"
 
-#include "PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
 TendraAudioProcessorEditor::TendraAudioProcessorEditor (TendraAudioProcessor& p)
     : juce::AudioProcessorEditor (p),

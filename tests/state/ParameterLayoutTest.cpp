@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 #include "state/ParameterIndex.h"
 #include "state/ParameterLayout.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 #include "state/FloatArrayText.h"
 #include "state/StateBlock.h"
 

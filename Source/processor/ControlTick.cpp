@@ -1,6 +1,6 @@
 // The control tick: what the processor does 60 times a second on the audio thread.
 
-#include "PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
 void TendraAudioProcessor::advanceField() noexcept
 {

@@ -1,6 +1,6 @@
 // Applying a factory preset and the parameter reset it shares with the randomizer.
 
-#include "PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
 void TendraAudioProcessor::resetParametersToDefaults()
 {

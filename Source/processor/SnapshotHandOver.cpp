@@ -11,7 +11,7 @@
 //   happen outside. So a save always sees whole captures, and a load can never
 //   replace an array the audio thread is copying.
 
-#include "PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
 SnapshotSet TendraAudioProcessor::snapshotsForSaving()
 {

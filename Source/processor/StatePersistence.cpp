@@ -1,7 +1,7 @@
 // The saved state: parameters, scan paths and snapshots in one XML document inside
 // the framework's binary wrapper (StateBlock).
 
-#include "PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
 #include "state/FloatArrayText.h"
 #include "state/StateBlock.h"

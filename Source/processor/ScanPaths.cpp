@@ -1,6 +1,6 @@
 // The processor's scan paths: edited off the audio thread, handed over as tables.
 
-#include "PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
 #include "modulation/ScanPathText.h"
 

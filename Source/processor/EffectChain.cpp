@@ -1,7 +1,7 @@
-// The processor's effect chain: each stage reads its parameters once per block, plus
+// The effect chain: each stage reads its parameters once per block, plus
 // the smoothed modulation of its target slots, and runs only while its switch is on.
 
-#include "PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
 #include "dsp/OutputStage.h"
 

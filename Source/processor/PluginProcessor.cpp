@@ -1,0 +1,80 @@
+#include "processor/PluginProcessor.h"
+
+#include "editor/PluginEditor.h"
+#include "state/ParameterLayout.h"
+
+TendraAudioProcessor::TendraAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      apvts (*this, nullptr, TendraParams::stateType, createLayout()),
+      params (apvts),
+      fieldDisplay ((size_t) ReactionDiffusion::numCells, 0.0f),
+      randomizer (std::random_device {}())
+{
+    field.seed (1);
+    fieldDisplay = field.v;
+}
+
+TendraAudioProcessor::~TendraAudioProcessor() = default;
+
+juce::AudioProcessorValueTreeState::ParameterLayout TendraAudioProcessor::createLayout()
+{
+    return TendraParams::createLayout();
+}
+
+juce::AudioProcessorEditor* TendraAudioProcessor::createEditor()
+{
+    return new TendraAudioProcessorEditor (*this);
+}
+
+bool TendraAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto& out = layouts.getMainOutputChannelSet();
+
+    if (out != juce::AudioChannelSet::mono() && out != juce::AudioChannelSet::stereo())
+        return false;
+
+    return layouts.getMainInputChannelSet() == out;
+}
+
+void TendraAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
+{
+    sampleRate = newSampleRate;
+
+    const int outputs = getTotalNumOutputChannels();
+    const int stageChannels = juce::jmax (1, outputs);
+    filter.prepare (newSampleRate, stageChannels);
+    grains.prepare (newSampleRate, stageChannels);
+    shifter.prepare (newSampleRate, stageChannels);
+    space.prepare (newSampleRate, stageChannels);
+    const int blockSize = juce::jmax (0, samplesPerBlock);
+
+    if (dryBuffer.getNumChannels() != outputs || dryBuffer.getNumSamples() != blockSize)
+        dryBuffer.setSize (outputs, blockSize);
+
+    controlPeriod = juce::jmax (1, (int) std::lround (newSampleRate / 60.0));
+    controlCounter = 0;
+
+    modSmoothed.fill (0.0f);
+    autoGainLevel = 1.0f;
+    envLevel = 0.0f;
+    ccOutput.reset(); // every enabled source goes out again after a restart
+}
+
+void TendraAudioProcessor::requestReseed()
+{
+    reseedValue.store ((int) randomizer());
+    reseedRequest.store (true);
+}
+
+void TendraAudioProcessor::setParam (const juce::String& id, float plainValue)
+{
+    if (auto* parameter = apvts.getParameter (id))
+        parameter->setValueNotifyingHost (parameter->getNormalisableRange().convertTo0to1 (plainValue));
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new TendraAudioProcessor();
+}
