@@ -71,7 +71,11 @@ void TendraAudioProcessor::requestReseed()
 void TendraAudioProcessor::setParam (const juce::String& id, float plainValue)
 {
     if (auto* parameter = apvts.getParameter (id))
+    {
+        parameter->beginChangeGesture();
         parameter->setValueNotifyingHost (parameter->getNormalisableRange().convertTo0to1 (plainValue));
+        parameter->endChangeGesture();
+    }
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -56,8 +56,9 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     //==============================================================================
-    /** Sets a parameter from a plain value, clamped into its range, notifying the host.
-        An identifier that names no parameter is ignored. */
+    /** Sets a parameter from a plain value, clamped into its range, notifying the host
+        inside a change gesture of its own, so hosts record it as automation. An
+        identifier that names no parameter is ignored. */
     void setParam (const juce::String& id, float plainValue);
 
     /** One control tick: advances the field (or holds it while the morph is on), runs
@@ -68,6 +69,10 @@ public:
     /** Rebuilds scan n's lookup table from scanPaths[n] and hands it to the audio
         thread. Call after every change of scanPaths[n]; never on the audio thread. */
     void rebuildScanLUT (int n);
+
+    /** Empties scan path n (its dot stops and its value falls to 0) and rebuilds its
+        table. An index outside 0..2 is ignored. Message thread. */
+    void clearScanPath (int n);
 
     /** Scan path n in its text form ("x,y;x,y", four decimals). */
     juce::String scanPathToString (int n) const;

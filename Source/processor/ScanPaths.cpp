@@ -10,6 +10,15 @@ void TendraAudioProcessor::rebuildScanLUT (int n)
         scanTables.rebuild (n, scanPaths[(size_t) n]);
 }
 
+void TendraAudioProcessor::clearScanPath (int n)
+{
+    if (n < 0 || n >= ScanTables::numScans)
+        return;
+
+    scanPaths[(size_t) n].clear();
+    rebuildScanLUT (n);
+}
+
 juce::String TendraAudioProcessor::scanPathToString (int n) const
 {
     if (n < 0 || n >= ScanTables::numScans)
