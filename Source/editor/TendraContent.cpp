@@ -172,6 +172,7 @@ void TendraContent::addActionButton (juce::TextButton& button, const juce::Strin
 {
     button.setComponentID (id);
     button.setButtonText (text);
+    button.setTitle (text);
     button.setColour (juce::TextButton::buttonColourId, face);
     button.setColour (juce::TextButton::textColourOffId, textColour);
     button.onClick = std::move (onClick);
