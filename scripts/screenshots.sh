@@ -111,6 +111,18 @@ drag_from_to() {
     sleep 0.5
 }
 
+# hover_at X Y: rests the mouse on a canvas position long enough for its tooltip.
+hover_at() {
+    xdotool mousemove "$((editor_x + $1))" "$((editor_y + $2))"
+    sleep 1.5
+}
+
+# shot_as_is NAME: the editor as it is now, mouse and tooltip included.
+shot_as_is() {
+    import -display "$DISPLAY" -window root -crop "${editor_width}x${editor_height}+${editor_x}+${editor_y}" +repage "$out/$1.png"
+    log "$out/$1.png"
+}
+
 # The tab buttons' centres on the canvas, in tab order.
 readonly tab_names=(probes edges scan env midi)
 readonly tab_x=(644 701 758 815 874)
@@ -128,6 +140,9 @@ main() {
         click_at "${tab_x[$k]}" "$tab_y"
         shot "page-$((k + 1))-${tab_names[$k]}"
     done
+
+    hover_at 631 28 # the random button
+    shot_as_is tooltip
 
     stop
 }

@@ -147,7 +147,13 @@ TEST_P (RandomLocks, TheRandomButtonKeepsExactlyTheLockedSections)
     for (int i = 0; i < 4; ++i)
         get<juce::Button> (lockIds[i]).setToggleState (lockStates[i], juce::dontSendNotification);
 
+    ScopedGestureRecorder host (processor);
     EditorDriver::click (get ("random"));
+
+    // The randomizer ran (with every lock on it still resets and restores each
+    // parameter) and the host heard every write inside a gesture.
+    EXPECT_EQ ((int) host.changed().size(), (int) before.size());
+    EXPECT_EQ (host.fault(), "");
 
     auto kept = [&] (std::initializer_list<const char*> ids)
     {
@@ -171,7 +177,14 @@ TEST_P (RandomLocks, TheRandomButtonKeepsExactlyTheLockedSections)
 INSTANTIATE_TEST_SUITE_P (EachLockAloneNoneAndAll, RandomLocks,
                           ::testing::Values (LockCase { false, false, false, false }, LockCase { true, false, false, false },
                                              LockCase { false, true, false, false }, LockCase { false, false, true, false },
-                                             LockCase { false, false, false, true }, LockCase { true, true, true, true }));
+                                             LockCase { false, false, false, true }, LockCase { true, true, true, true }),
+                          [] (const ::testing::TestParamInfo<LockCase>& info)
+                          {
+                              const auto& l = info.param;
+                              const std::string name = std::string (l.field ? "F" : "") + (l.routing ? "R" : "")
+                                                     + (l.effects ? "E" : "") + (l.morph ? "M" : "");
+                              return name.empty() ? std::string ("NoLock") : "Lock" + name;
+                          });
 
 TEST_F (Callbacks, SnapshotButtonsCaptureOnClickAndClearOnEveryClearGesture)
 {
