@@ -61,19 +61,29 @@ TendraContent::TendraContent (TendraAudioProcessor& p)
     fieldView.setTitle ("Field");
     addAndMakeVisible (fieldView);
 
-    presetSelector.setComponentID ("preset");
-    presetSelector.setTitle ("Preset");
-    for (int i = 0; i < (int) TendraPresets::all().size(); ++i)
-        presetSelector.addItem (TendraPresets::all()[(size_t) i].name, i + 1);
-    presetSelector.setTextWhenNothingSelected ("Preset");
-    styleSelector (presetSelector);
-    presetSelector.onChange = [this]
+    buildHeader();
+    buildFieldAndMorphRows();
+    buildTabsAndPageWidgets();
+    buildTableControls();
+
+    setTab (0);
+    startTimer (66);
+}
+
+TendraContent::~TendraContent() = default;
+
+void TendraContent::buildHeader()
+{
+    juce::StringArray presetNames;
+    for (const auto& preset : TendraPresets::all())
+        presetNames.add (preset.name);
+
+    addSelector (presetSelector, "preset", "Preset", presetNames, [this]
     {
         const int i = presetSelector.getSelectedItemIndex();
         if (i >= 0 && i < (int) TendraPresets::all().size())
             processor.applyPreset (i);
-    };
-    addAndMakeVisible (presetSelector);
+    });
 
     addActionButton (randomButton, "random", "RANDOM", Theme::surface, Theme::accentRose, [this]
     {
@@ -82,20 +92,24 @@ TendraContent::TendraContent (TendraAudioProcessor& p)
     });
     randomButton.setTooltip ("Grow a fresh patch: a new field, routing and effects. Use the F / R / E / M locks to keep a section across rerolls.");
 
-    const char* lockLetters[] { "F", "R", "E", "M" };
-    const char* lockNames[] { "Lock field", "Lock routing", "Lock effects", "Lock morph" };
-    const char* lockTips[] { "Lock the field (Feed/Kill/Flow + pattern) across rerolls.",
-                             "Lock the routing (probes, edges, scans, proximity, envelope) across rerolls.",
-                             "Lock the effects across rerolls.",
-                             "Lock the morph (enable + amount) across rerolls. Snapshots are always kept." };
+    const char* letters[] { "F", "R", "E", "M" };
+    const char* names[] { "Lock field", "Lock routing", "Lock effects", "Lock morph" };
+    const char* tips[] { "Lock the field (Feed/Kill/Flow + pattern) across rerolls.",
+                         "Lock the routing (probes, edges, scans, proximity, envelope) across rerolls.",
+                         "Lock the effects across rerolls.",
+                         "Lock the morph (enable + amount) across rerolls. Snapshots are always kept." };
+
     for (size_t i = 0; i < locks.size(); ++i)
     {
-        locks[i].setComponentID (juce::String ("lock") + lockLetters[i]);
-        locks[i].setTitle (lockNames[i]);
-        locks[i].setTooltip (lockTips[i]);
+        locks[i].setComponentID (juce::String ("lock") + letters[i]);
+        locks[i].setTitle (names[i]);
+        locks[i].setTooltip (tips[i]);
         addAndMakeVisible (locks[i]);
     }
+}
 
+void TendraContent::buildFieldAndMorphRows()
+{
     addActionButton (reseedButton, "reseed", "Reseed", Theme::surfaceRaised, Theme::textPrimary,
                      [this] { processor.requestReseed(); });
 
@@ -112,13 +126,12 @@ TendraContent::TendraContent (TendraAudioProcessor& p)
         addAndMakeVisible (b);
     }
 
-    patternSelector.setComponentID ("pattern");
-    patternSelector.setTitle ("Pattern");
-    for (int i = 0; i < (int) kPatterns.size(); ++i)
-        patternSelector.addItem (kPatterns[(size_t) i].name, i + 1);
-    patternSelector.setTextWhenNothingSelected ("Pattern");
-    styleSelector (patternSelector);
-    patternSelector.onChange = [this]
+    juce::StringArray patternNames;
+    for (const auto& pattern : kPatterns)
+        patternNames.add (pattern.name);
+
+    // A pattern moves feed and kill only; the field evolves on from what it shows.
+    addSelector (patternSelector, "pattern", "Pattern", patternNames, [this]
     {
         const int i = patternSelector.getSelectedItemIndex();
         if (i >= 0 && i < (int) kPatterns.size())
@@ -126,9 +139,11 @@ TendraContent::TendraContent (TendraAudioProcessor& p)
             setParamValue ("feed", kPatterns[(size_t) i].feed);
             setParamValue ("kill", kPatterns[(size_t) i].kill);
         }
-    };
-    addAndMakeVisible (patternSelector);
+    });
+}
 
+void TendraContent::buildTabsAndPageWidgets()
+{
     const char* tabNames[] { "PROBES", "EDGES", "SCAN", "ENV", "MIDI" };
     for (int k = 0; k < ControlTable::numPages; ++k)
         addActionButton (tabs[(size_t) k], "tab" + juce::String (k), tabNames[k], Theme::surface, Theme::textSecondary,
@@ -158,14 +173,7 @@ TendraContent::TendraContent (TendraAudioProcessor& p)
         pageMembers[ControlTable::scanPage].push_back (&draw);
         pageMembers[ControlTable::scanPage].push_back (&clear);
     }
-
-    buildTableControls();
-
-    setTab (0);
-    startTimer (66);
 }
-
-TendraContent::~TendraContent() = default;
 
 void TendraContent::addActionButton (juce::TextButton& button, const juce::String& id, const juce::String& text,
                                      juce::Colour face, juce::Colour textColour, std::function<void()> onClick)
@@ -177,6 +185,20 @@ void TendraContent::addActionButton (juce::TextButton& button, const juce::Strin
     button.setColour (juce::TextButton::textColourOffId, textColour);
     button.onClick = std::move (onClick);
     addAndMakeVisible (button);
+}
+
+// The header's selectors show a placeholder until the user picks an item; nothing
+// binds them, so they never follow a change made elsewhere.
+void TendraContent::addSelector (juce::ComboBox& box, const juce::String& id, const juce::String& placeholder,
+                                 const juce::StringArray& items, std::function<void()> onChange)
+{
+    box.setComponentID (id);
+    box.setTitle (placeholder);
+    box.addItemList (items, 1);
+    box.setTextWhenNothingSelected (placeholder);
+    styleSelector (box);
+    box.onChange = std::move (onChange);
+    addAndMakeVisible (box);
 }
 
 void TendraContent::buildTableControls()

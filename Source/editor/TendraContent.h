@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -93,10 +94,15 @@ private:
         juce::Component* titleAfter = nullptr;
     };
 
+    void buildHeader();
+    void buildFieldAndMorphRows();
+    void buildTabsAndPageWidgets();
     void buildTableControls();
     juce::Component* makeControl (const ControlTable::Row&);
     void addActionButton (juce::TextButton&, const juce::String& id, const juce::String& text,
                           juce::Colour face, juce::Colour textColour, std::function<void()> onClick);
+    void addSelector (juce::ComboBox&, const juce::String& id, const juce::String& placeholder,
+                      const juce::StringArray& items, std::function<void()> onChange);
     void drawClicked (int scan);
 
     TendraAudioProcessor& processor;
