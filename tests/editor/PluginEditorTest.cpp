@@ -125,6 +125,26 @@ TEST (EditorWindow, TheContentIsScaledAsAWholeAtTheLimits)
     }
 }
 
+// Without a tooltip window nothing would ever show the controls' tooltips.
+TEST (EditorWindow, OwnsATooltipWindowAboveTheContent)
+{
+    Editor e;
+    juce::TooltipWindow* tips = nullptr;
+    int tipsIndex = -1, contentIndex = -1;
+
+    for (int i = 0; i < e.editor.getNumChildComponents(); ++i)
+    {
+        auto* c = e.editor.getChildComponent (i);
+        if (auto* t = dynamic_cast<juce::TooltipWindow*> (c))
+            tips = t, tipsIndex = i;
+        if (c == &e.editor.getContent())
+            contentIndex = i;
+    }
+
+    ASSERT_NE (tips, nullptr);
+    EXPECT_TRUE (tips->isAlwaysOnTop() || tipsIndex > contentIndex);
+}
+
 TEST (EditorWindow, TheIconIsLoaded)
 {
     Editor e;
