@@ -73,8 +73,12 @@ void TendraAudioProcessor::setParam (const juce::String& id, float plainValue)
 {
     if (auto* parameter = apvts.getParameter (id))
     {
+        // Clamped before the conversion, which only tolerates values inside the range.
+        const auto& range = parameter->getNormalisableRange();
+        const float normalised = range.convertTo0to1 (range.getRange().clipValue (plainValue));
+
         parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (parameter->getNormalisableRange().convertTo0to1 (plainValue));
+        parameter->setValueNotifyingHost (normalised);
         parameter->endChangeGesture();
     }
 }

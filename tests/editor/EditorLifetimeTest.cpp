@@ -69,8 +69,10 @@ TEST (EditorLifetime, OpensAndClosesWhileAudioRunsAndAnotherThreadLoadsStates)
         juce::Graphics g (canvas);
         editor->paintEntireComponent (g, false);
 
-        editor.reset();
+        // As a plug-in wrapper closes a window: the processor forgets it, then it goes.
+        processor.editorBeingDeleted (editor.get());
         EXPECT_EQ (processor.getActiveEditor(), nullptr);
+        editor.reset();
         EditorDriver::pumpFor (2); // updates queued for the closed window find nothing to touch
     }
 
