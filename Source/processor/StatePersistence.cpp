@@ -4,6 +4,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "state/FloatArrayText.h"
+#include "state/NumberText.h"
 #include "state/StateBlock.h"
 
 #include <algorithm>
@@ -43,13 +44,25 @@ std::vector<float> decodeFieldArray (const juce::var& text)
     return values;
 }
 
-// The framework would set a parameter to NaN from a value that reads as NaN; without
-// a value it goes back to its default instead.
-void dropNanValues (juce::ValueTree& state)
+// Every parameter value is read here, once and safely (the framework's own reader
+// overflows on a long exponent), and handed on as a number. A value that reads as NaN
+// is dropped: the framework would set the parameter to NaN, without a value it goes
+// back to its default instead.
+void readParameterValues (juce::ValueTree& state)
 {
     for (auto child : state)
-        if (child.hasProperty (valueId) && std::isnan ((float) child.getProperty (valueId)))
+    {
+        if (! child.hasProperty (valueId))
+            continue;
+
+        const auto& stored = child.getProperty (valueId);
+        const double value = stored.isString() ? NumberText::read (stored.toString()) : (double) stored;
+
+        if (std::isnan ((float) value))
             child.removeProperty (valueId, nullptr);
+        else
+            child.setProperty (valueId, value, nullptr);
+    }
 }
 }
 
@@ -94,7 +107,7 @@ void TendraAudioProcessor::setStateInformation (const void* data, int sizeInByte
             return;
 
         auto state = juce::ValueTree::fromXml (*xml);
-        dropNanValues (state);
+        readParameterValues (state);
 
         // Everything is decoded before anything changes.
         const auto paths = state.getChildWithName (scanPathsTag);
