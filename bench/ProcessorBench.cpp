@@ -32,8 +32,7 @@ void routeEverySource (TendraAudioProcessor& p)
 
     for (int n = 0; n < 3; ++n)
     {
-        p.scanPaths[(size_t) n] = { { 0.1f, 0.2f }, { 0.8f, 0.3f }, { 0.5f, 0.9f }, { 0.2f, 0.6f } };
-        p.rebuildScanLUT (n);
+        p.setScanPath (n, { { 0.1f, 0.2f }, { 0.8f, 0.3f }, { 0.5f, 0.9f }, { 0.2f, 0.6f } });
         p.setParam ("s" + juce::String (n) + "target", (float) (9 + n));
     }
 
