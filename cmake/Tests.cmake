@@ -31,3 +31,6 @@ set_tests_properties(StandaloneWithoutDisplaySaysSo PROPERTIES
 add_test(NAME SubsystemsIncludeNoProcessorOrEditor
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}/Source
             -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/CheckLayering.cmake")
+
+# Pictures rendered by the editor tests, kept for people to look at.
+target_compile_definitions(TendraTests PRIVATE TENDRA_ARTEFACTS_DIR="${CMAKE_BINARY_DIR}/artefacts")
