@@ -1,6 +1,7 @@
 #include "editor/FieldView.h"
 
 #include "editor/FieldColourMap.h"
+#include "editor/ImageStretch.h"
 #include "editor/Theme.h"
 #include "modulation/FieldSampling.h"
 #include "processor/PluginProcessor.h"
@@ -162,7 +163,9 @@ void FieldView::timerCallback()
     }
 
     // A grid of no size or a short copy leaves the last picture on screen.
-    FieldColourMap::fillImage (fieldImage, fieldCopy.data(), fieldCopy.size(), width, height);
+    if (FieldColourMap::fillImage (fieldImage, fieldCopy.data(), fieldCopy.size(), width, height))
+        ++fieldImageVersion;
+
     repaint();
 }
 
@@ -183,21 +186,39 @@ void FieldView::paint (juce::Graphics& g)
     paintProbes (g);
 }
 
-void FieldView::paintField (juce::Graphics& g) const
+void FieldView::paintField (juce::Graphics& g)
 {
     const auto area = getLocalBounds().toFloat();
 
     g.setColour (Theme::canvasDark);
     g.fillRoundedRectangle (area, cornerSize);
 
-    if (fieldImage.isValid())
+    if (fieldImage.isValid() && ! area.isEmpty())
     {
+        // Stretched to the device pixels once per picture, the image is then only copied:
+        // a filtered transform of the small image on every paint costs several times more.
+        const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const int shownWidth = juce::jlimit (1, 8192, juce::roundToInt (area.getWidth() * scale));
+        const int shownHeight = juce::jlimit (1, 8192, juce::roundToInt (area.getHeight() * scale));
+
+        if (shownField.getWidth() != shownWidth || shownField.getHeight() != shownHeight)
+        {
+            shownField = juce::Image (juce::Image::ARGB, shownWidth, shownHeight, false);
+            shownFieldVersion = -1;
+        }
+
+        if (shownFieldVersion != fieldImageVersion)
+        {
+            ImageStretch::bilinear (fieldImage, shownField);
+            shownFieldVersion = fieldImageVersion;
+        }
+
         const juce::Graphics::ScopedSaveState saved (g);
         juce::Path clip;
         clip.addRoundedRectangle (area, cornerSize);
         g.reduceClipRegion (clip);
-        g.drawImageTransformed (fieldImage, juce::AffineTransform::scale (area.getWidth() / (float) fieldImage.getWidth(),
-                                                                          area.getHeight() / (float) fieldImage.getHeight()));
+        g.addTransform (juce::AffineTransform::scale (area.getWidth() / (float) shownWidth, area.getHeight() / (float) shownHeight));
+        g.drawImageAt (shownField, 0, 0);
     }
 
     g.setColour (Theme::border.withAlpha ((juce::uint8) 0x80));

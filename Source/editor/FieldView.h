@@ -73,7 +73,7 @@ private:
     void endProbeDrag();
     void updateCursor (juce::Point<float> pos);
 
-    void paintField (juce::Graphics&) const;
+    void paintField (juce::Graphics&);
     void paintEdges (juce::Graphics&) const;
     void paintScans (juce::Graphics&) const;
     void paintProximity (juce::Graphics&) const;
@@ -84,6 +84,10 @@ private:
     TendraAudioProcessor& processor;
     juce::Image fieldImage;
     std::vector<float> fieldCopy;
+
+    // fieldImage stretched to the pixels it is shown at, redone once per new picture or size.
+    juce::Image shownField;
+    int fieldImageVersion = 0, shownFieldVersion = -1;
     int dragProbe = -1;
     std::vector<Ripple> ripples;
     int lastInjectCount = 0;
