@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "processor/PluginProcessor.h"
+#include "support/FullPatch.h"
 
 #include <juce_events/juce_events.h>
 
@@ -14,50 +15,13 @@ double fractionOfRealTime (std::chrono::steady_clock::time_point start, benchmar
     return iterations > 0 ? seconds / ((double) iterations * audioSecondsPerIteration) : 0.0;
 }
 
-// Every source linked and routed: four probes, four edges in all three read modes,
-// three scans on drawn paths (one synced), proximity and the envelope.
-void routeEverySource (TendraAudioProcessor& p)
-{
-    p.setParam ("flow", 1.0f);
-
-    for (int n = 0; n < 4; ++n)
-    {
-        p.setParam ("p" + juce::String (n) + "target", (float) (1 + n));
-        p.setParam ("p" + juce::String (n) + "depth", 0.5f);
-        p.setParam ("e" + juce::String (n) + "conn", (float) (1 + n));
-        p.setParam ("e" + juce::String (n) + "read", (float) (n % 3));
-        p.setParam ("e" + juce::String (n) + "bend", 0.4f);
-        p.setParam ("e" + juce::String (n) + "target", (float) (5 + n));
-    }
-
-    for (int n = 0; n < 3; ++n)
-    {
-        p.setScanPath (n, { { 0.1f, 0.2f }, { 0.8f, 0.3f }, { 0.5f, 0.9f }, { 0.2f, 0.6f } });
-        p.setParam ("s" + juce::String (n) + "target", (float) (9 + n));
-    }
-
-    p.setParam ("s2sync", 1.0f);
-    p.setParam ("proxPair", 1.0f);
-    p.setParam ("proxTarget", 12.0f);
-    p.setParam ("envTarget", 13.0f);
-}
-
-void enableEveryStage (TendraAudioProcessor& p)
-{
-    for (auto* id : { "filterEnable", "grainEnable", "shiftEnable", "spaceEnable", "stereoEnable", "autoGain" })
-        p.setParam (id, 1.0f);
-    p.setParam ("grainMix", 0.5f);
-    p.setParam ("shiftHz", 80.0f);
-    p.setParam ("mix", 0.8f);
-}
-
 // One control tick at flow 1: six field iterations and every source.
 void BM_ControlTick (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     juce::ScopedNoDenormals noDenormals;
     TendraAudioProcessor processor;
-    routeEverySource (processor);
+    FullPatch::routeEverySource (processor);
     processor.prepareToPlay (48000.0, 512);
 
     for (auto _ : state)
@@ -71,8 +35,8 @@ void BM_ProcessBlock (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     TendraAudioProcessor processor;
-    routeEverySource (processor);
-    enableEveryStage (processor);
+    FullPatch::routeEverySource (processor);
+    FullPatch::enableEveryStage (processor);
     processor.setRateAndBufferSizeDetails (48000.0, 512);
     processor.prepareToPlay (48000.0, 512);
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-void MidiCcOutput::send (juce::MidiBuffer& out, const std::array<float, numSources>& values, const Settings& settings) noexcept
+void MidiCcOutput::send (juce::MidiBuffer& out, const std::array<float, numSources>& values, const Settings& settings,
+                         int samplePosition) noexcept
 {
     const int channel = std::clamp (settings.channel, 1, 16);
     const auto status = (juce::uint8) (0xB0 + channel - 1);
@@ -11,7 +12,7 @@ void MidiCcOutput::send (juce::MidiBuffer& out, const std::array<float, numSourc
     auto add = [&] (int controller, int value)
     {
         const juce::uint8 bytes[] = { status, (juce::uint8) controller, (juce::uint8) value };
-        out.addEvent (bytes, 3, 0);
+        out.addEvent (bytes, 3, samplePosition);
     };
 
     for (size_t n = 0; n < (size_t) numSources; ++n)

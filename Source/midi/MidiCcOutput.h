@@ -29,8 +29,9 @@ public:
     /** Forgets what was sent, so every enabled source goes out again next time. */
     void reset() noexcept { lastCcValue.fill (-1); }
 
-    /** Adds the changed sources' messages at sample 0, in source order. */
-    void send (juce::MidiBuffer& out, const std::array<float, numSources>& values, const Settings& settings) noexcept;
+    /** Adds the changed sources' messages at samplePosition, in source order. */
+    void send (juce::MidiBuffer& out, const std::array<float, numSources>& values, const Settings& settings,
+               int samplePosition = 0) noexcept;
 
     /** Last value sent per source in its resolution at the time; -1 when none yet. */
     std::array<int, numSources> lastCcValue { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 };

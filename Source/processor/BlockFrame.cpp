@@ -6,6 +6,8 @@
 #include "dsp/OutputStage.h"
 #include "field/NoteInjection.h"
 
+#include <limits>
+
 void TendraAudioProcessor::readHostTempo()
 {
     if (auto* playHead = getPlayHead())
@@ -28,15 +30,60 @@ void TendraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         buffer.clear (ch, 0, numSamples);
 
     readHostTempo();
+
+    const int chunkSize = dryBuffer.getNumSamples();
+
+    if (chunkSize <= 0 || numSamples <= chunkSize)
+    {
+        startFrame (buffer, midi, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+
+        // Incoming MIDI is consumed here and never passed on.
+        midi.clear();
+
+        finishFrame (buffer, midi, 0);
+        return;
+    }
+
+    // Hosts may send more samples than they announced (offline renders, some bridges).
+    // Such a block runs as consecutive chunks of the prepared size, each through the
+    // whole frame, so it sounds exactly like the same audio sent in prepared-size
+    // blocks and the dry mix covers all of it. Each chunk injects the notes that fall
+    // in it; events placed before the block count for the first chunk, after it for
+    // the last.
+    chunkMidiOut.clear();
+
+    for (int start = 0; start < numSamples; start += chunkSize)
+    {
+        const int length = juce::jmin (chunkSize, numSamples - start);
+        juce::AudioBuffer<float> chunk (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
+
+        startFrame (chunk, midi,
+                    start == 0 ? std::numeric_limits<int>::min() : start,
+                    start + length >= numSamples ? std::numeric_limits<int>::max() : start + length);
+        finishFrame (chunk, chunkMidiOut, start);
+    }
+
+    // The incoming MIDI is consumed; the chunks' control changes take its place.
+    midi.clear();
+    midi.ensureSize ((size_t) chunkMidiOut.data.size());
+    midi.addEvents (chunkMidiOut, 0, -1, 0);
+}
+
+void TendraAudioProcessor::startFrame (const juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi,
+                                       int firstPosition, int endPosition) noexcept
+{
     updateEnvelope (buffer);
     takeRequests();
-    injectNotes (midi);
+    injectNotes (midi, firstPosition, endPosition);
+}
 
-    // Incoming MIDI is consumed here and never passed on.
-    midi.clear();
+void TendraAudioProcessor::finishFrame (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiOut, int midiOutPosition) noexcept
+{
+    const int numSamples = buffer.getNumSamples();
+    const int outputs = getTotalNumOutputChannels();
 
     runControlTicks (numSamples);
-    sendControlChanges (midi);
+    sendControlChanges (midiOut, midiOutPosition);
 
     if (params.isOn (ParamIndex::bypass))
         return;
@@ -66,15 +113,20 @@ void TendraAudioProcessor::updateEnvelope (const juce::AudioBuffer<float>& buffe
     envLevelShared.store (envLevel, std::memory_order_relaxed);
 }
 
-void TendraAudioProcessor::injectNotes (const juce::MidiBuffer& midi) noexcept
+void TendraAudioProcessor::injectNotes (const juce::MidiBuffer& midi, int firstPosition, int endPosition) noexcept
 {
     if (! params.isOn (ParamIndex::reactEnable))
         return;
 
     const float amount = params.plain (ParamIndex::reactAmount);
 
-    for (const auto event : midi)
+    for (auto it = midi.findNextSamplePosition (firstPosition); it != midi.cend(); ++it)
     {
+        const auto event = *it;
+
+        if (event.samplePosition >= endPosition)
+            break;
+
         // Raw bytes: only complete note-ons with a velocity, on any channel.
         if (event.numBytes < 3 || (event.data[0] & 0xF0) != 0x90 || event.data[2] == 0)
             continue;
@@ -99,7 +151,7 @@ void TendraAudioProcessor::runControlTicks (int numSamples) noexcept
     }
 }
 
-void TendraAudioProcessor::sendControlChanges (juce::MidiBuffer& midi) noexcept
+void TendraAudioProcessor::sendControlChanges (juce::MidiBuffer& midi, int samplePosition) noexcept
 {
     if (! params.isOn (ParamIndex::midiOutEnable))
         return;
@@ -119,8 +171,8 @@ void TendraAudioProcessor::sendControlChanges (juce::MidiBuffer& midi) noexcept
     }
 
     // The host reuses its MIDI buffer, so this allocates at most on the first block.
-    midi.ensureSize ((size_t) MidiCcOutput::maxBytesPerBlock);
-    ccOutput.send (midi, values, settings);
+    midi.ensureSize ((size_t) midi.data.size() + (size_t) MidiCcOutput::maxBytesPerBlock);
+    ccOutput.send (midi, values, settings, samplePosition);
 }
 
 void TendraAudioProcessor::takeRequests() noexcept

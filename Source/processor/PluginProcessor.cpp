@@ -60,6 +60,7 @@ void TendraAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBl
     autoGainLevel = 1.0f;
     envLevel = 0.0f;
     ccOutput.reset(); // every enabled source goes out again after a restart
+    chunkMidiOut.ensureSize ((size_t) MidiCcOutput::maxBytesPerBlock * 16);
 }
 
 void TendraAudioProcessor::requestReseed()

@@ -212,9 +212,11 @@ private:
     void readHostTempo();
     void updateEnvelope (const juce::AudioBuffer<float>&) noexcept;
     void takeRequests() noexcept;
-    void injectNotes (const juce::MidiBuffer&) noexcept;
+    void startFrame (const juce::AudioBuffer<float>&, const juce::MidiBuffer& midiIn, int firstPosition, int endPosition) noexcept;
+    void finishFrame (juce::AudioBuffer<float>&, juce::MidiBuffer& midiOut, int midiOutPosition) noexcept;
+    void injectNotes (const juce::MidiBuffer&, int firstPosition, int endPosition) noexcept;
     void runControlTicks (int numSamples) noexcept;
-    void sendControlChanges (juce::MidiBuffer&) noexcept;
+    void sendControlChanges (juce::MidiBuffer&, int samplePosition) noexcept;
     void smoothModulation() noexcept;
     float modulated (int parameterIndex, int slot) const noexcept;
     void runEffects (juce::AudioBuffer<float>&) noexcept;
@@ -231,6 +233,10 @@ private:
     juce::AudioBuffer<float> dryBuffer;
     std::array<float, TendraMod::numTargets> modSmoothed {}; // per-block smoothed target sums
     MidiCcOutput ccOutput;
+
+    /** Control changes of a block longer than the prepared size, gathered chunk by chunk
+        (room for 16 chunks is reserved in prepareToPlay). */
+    juce::MidiBuffer chunkMidiOut;
 
     // Source of new field seeds for the Reseed button and the randomizer (message thread).
     std::mt19937 randomizer;

@@ -24,10 +24,12 @@ public:
     /** Normalised value 0..1. */
     float normalised (int index) const noexcept { return objects[(size_t) index]->getValue(); }
 
-    /** Plain value of a normalised offset position: clamp to 0..1, then the parameter's range. */
+    /** Plain value of a modulated normalised position: clamped to 0..1, then converted by
+        the parameter's range without snapping to its interval, so slow modulation moves
+        smoothly between the steps a host sees. */
     float fromNormalised (int index, float normalisedValue) const noexcept
     {
-        return objects[(size_t) index]->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalisedValue));
+        return objects[(size_t) index]->getNormalisableRange().convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalisedValue));
     }
 
     juce::RangedAudioParameter& parameter (int index) const noexcept { return *objects[(size_t) index]; }

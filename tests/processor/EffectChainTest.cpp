@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 
 namespace
 {
@@ -90,6 +91,58 @@ TEST (EffectChain, EveryAudioTargetMovesItsStage)
             EXPECT_GT (raised, still);
             EXPECT_LT (lowered, still);
         }
+    }
+}
+
+// A probe rising slowly on a still field sweeps each target across many of the steps a
+// host sees; what the stage receives must move between those steps, not jump from one
+// to the next. At 100 kHz a 0.1 ms grain step is exactly 10 samples.
+TEST (EffectChain, SlowModulationMovesBetweenTheHostsSteps)
+{
+    constexpr double rate = 100000.0;
+
+    struct Case
+    {
+        int target;
+        double step;
+        std::function<double (TendraAudioProcessor&)> plainValue;
+    };
+
+    const Case cases[] = {
+        { filterCutoff, 1.0, [] (auto& p) { return std::atan ((double) p.filter.g) * rate / juce::MathConstants<double>::pi; } },
+        { grainSize, 0.1, [] (auto& p) { return p.grains.grainLength * 1000.0 / rate; } },
+        { freqShift, 0.1, [] (auto& p) { return p.shifter.shiftHz; } },
+        { pan, 0.001, [] (auto& p) { return (double) p.stereo.pan; } },
+        { width, 0.001, [] (auto& p) { return (double) p.stereo.width; } },
+        { delayFeedback, 0.001, [] (auto& p) { return (double) p.space.feedback; } },
+        { reverbSize, 0.001, [] (auto& p) { return (double) p.space.reverb.getParameters().roomSize; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (targetNames()[c.target]);
+        ProcessorHarness h (rate, 512);
+        auto& p = h.processor;
+        enableEveryStage (p);
+        p.setParam ("morphEnable", 1.0f);
+        std::fill (p.field.v.begin(), p.field.v.end(), 0.5f);
+        p.setParam ("p1target", 0.0f);
+        p.setParam ("p0target", (float) c.target);
+        p.setParam ("p0depth", 0.02f);
+
+        std::set<double> seen;
+        int offGrid = 0;
+
+        for (int block = 0; block < 400; ++block)
+        {
+            h.run (512);
+            const double steps = c.plainValue (p) / c.step;
+            seen.insert (steps);
+            offGrid += std::abs (steps - std::round (steps)) > 0.05 ? 1 : 0;
+        }
+
+        EXPECT_GT (*seen.rbegin() - *seen.begin(), 10.0) << "the sweep crosses too few steps to tell";
+        EXPECT_GT (offGrid, 20) << "the stage only ever received values on the host's grid";
     }
 }
 

@@ -6,7 +6,7 @@
 namespace
 {
 thread_local bool counting = false;
-thread_local std::size_t allocations = 0;
+thread_local std::size_t allocations = 0; // allocations and frees
 
 void* allocate (std::size_t size)
 {
@@ -17,6 +17,15 @@ void* allocate (std::size_t size)
         return p;
 
     throw std::bad_alloc();
+}
+
+// Freeing is as bad as allocating on the audio thread: it may take the allocator's lock.
+void release (void* p) noexcept
+{
+    if (counting && p != nullptr)
+        ++allocations;
+
+    std::free (p);
 }
 
 void* allocateAligned (std::size_t size, std::align_val_t alignment)
@@ -62,11 +71,11 @@ void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
 void* operator new (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
 void* operator new[] (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
 
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+void operator delete (void* p) noexcept { release (p); }
+void operator delete[] (void* p) noexcept { release (p); }
+void operator delete (void* p, std::size_t) noexcept { release (p); }
+void operator delete[] (void* p, std::size_t) noexcept { release (p); }
+void operator delete (void* p, std::align_val_t) noexcept { release (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { release (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { release (p); }

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-/** Counts heap allocations made by the current thread while an instance is alive.
-    The test binary replaces the global operator new to feed it. */
+/** Counts heap allocations and frees made by the current thread while an instance is
+    alive. The test binary replaces the global operator new and delete to feed it. */
 class AllocationCounter
 {
 public:

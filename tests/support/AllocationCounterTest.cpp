@@ -16,5 +16,15 @@ TEST (AllocationCounter, CountsThisThreadsAllocationsOnly)
 
     std::thread other ([] { std::vector<int> elsewhere (10); });
     other.join();
-    EXPECT_LE (counter.count(), 3u); // the thread object itself may allocate here, its body does not count
+    EXPECT_LE (counter.count(), 4u); // the thread object itself may allocate and free here, its body does not count
+}
+
+TEST (AllocationCounter, CountsFreesToo)
+{
+    // The buffer escapes through a volatile pointer, so the optimiser cannot drop the pair.
+    static int* volatile escaped = nullptr;
+    escaped = new int[16];
+    AllocationCounter counter;
+    delete[] escaped;
+    EXPECT_EQ (counter.count(), 1u);
 }

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "support/AllocationCounter.h"
+#include "support/FullPatch.h"
+#include "support/ProcessorHarness.h"
+#include "support/StateHelpers.h"
+
+#include <chrono>
+#include <cmath>
+#include <future>
+
+// The audio thread never allocates, never frees and never waits, whatever the host and
+// the user do between blocks. Every condition below is one run: a full patch at one
+// rate, layout and block size, with snapshots captured, the morph switched on, a preset
+// applied, a state loaded, a patch rolled and a re-seed asked for between blocks.
+
+namespace
+{
+struct Condition
+{
+    double rate;
+    int channels;
+    int preparedSize;
+    int blockSize;
+};
+
+std::string describe (const Condition& c)
+{
+    return std::to_string ((int) c.rate) + " Hz, " + std::to_string (c.channels) + " ch, prepared "
+           + std::to_string (c.preparedSize) + ", blocks of " + std::to_string (c.blockSize);
+}
+
+// What the message thread (or the host's state thread) does at a given point of a run.
+void actBetweenBlocks (TendraAudioProcessor& p, int step, juce::MemoryBlock& saved, juce::Random& random)
+{
+    switch (step)
+    {
+        case 1: p.captureRequest[0] = true; break;
+        case 2: p.captureRequest[1] = true; p.setParam ("morphEnable", 1.0f); p.setParam ("p3target", 13.0f); break;
+        case 3: saved = StateHelpers::save (p); break;
+        case 4: p.applyPreset (3); FullPatch::enableMidi (p); break;
+        case 5: StateHelpers::load (p, saved); break;
+        case 6: p.clearRequest[0] = true; p.setParam ("morphEnable", 0.0f); break;
+        case 7: p.randomizePatch (false, false, false, false, random); FullPatch::enableMidi (p); break;
+        case 8: p.requestReseed(); p.setParam ("bypass", 1.0f); break;
+        case 9: p.setParam ("bypass", 0.0f); break;
+        default: break;
+    }
+}
+}
+
+TEST (RealtimeMatrix, NoBlockAfterTheFirstAllocatesOrFrees)
+{
+    std::vector<Condition> conditions;
+
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+        for (const int channels : { 1, 2 })
+        {
+            for (const int size : { 1, 64, 512, 4096 })
+                conditions.push_back ({ rate, channels, size, size });
+
+            conditions.push_back ({ rate, channels, 512, 9 * 512 + 13 }); // longer than prepared
+        }
+
+    for (const auto& c : conditions)
+    {
+        SCOPED_TRACE (describe (c));
+        ProcessorHarness h (c.rate, c.preparedSize, c.channels);
+        auto& p = h.processor;
+        FullPatch::everything (p);
+
+        juce::AudioBuffer<float> buffer (c.channels, c.blockSize);
+        juce::MidiBuffer midi;
+        midi.ensureSize (4096); // hosts reuse a MIDI buffer with room
+        juce::Random random (7);
+        juce::MemoryBlock saved;
+
+        const int totalBlocks = juce::jmax (20, (int) (1.2 * c.rate) / c.blockSize);
+        const int notesEvery = juce::jmax (1, (int) (0.05 * c.rate) / c.blockSize);
+        size_t allocatingBlocks = 0;
+        int firstAllocating = -1;
+        bool finite = true;
+
+        for (int block = 0; block < totalBlocks; ++block)
+        {
+            // Ten steps spread over the run; each happens between two blocks.
+            if (block > 0 && (block * 10) / totalBlocks != ((block - 1) * 10) / totalBlocks)
+                actBetweenBlocks (p, (block * 10) / totalBlocks, saved, random);
+
+            for (int ch = 0; ch < c.channels; ++ch)
+                for (int i = 0; i < c.blockSize; ++i)
+                    buffer.setSample (ch, i, random.nextFloat() * 0.6f - 0.3f);
+
+            midi.clear();
+            if (block % notesEvery == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 36 + block % 60, (juce::uint8) 100), c.blockSize / 2);
+
+            std::size_t count = 0;
+            {
+                AllocationCounter allocations;
+                p.processBlock (buffer, midi);
+                count = allocations.count();
+            }
+
+            if (block > 0 && count > 0 && allocatingBlocks++ == 0)
+                firstAllocating = block;
+
+            for (int ch = 0; ch < c.channels; ++ch)
+                for (int i = 0; i < c.blockSize; ++i)
+                    finite = finite && std::isfinite (buffer.getSample (ch, i));
+        }
+
+        EXPECT_EQ (allocatingBlocks, 0u) << "first at block " << firstAllocating << " of " << totalBlocks;
+        EXPECT_TRUE (finite);
+        EXPECT_GT (p.getTickCount(), 60u);
+        EXPECT_GT (p.injectCount.load(), 10);
+        EXPECT_TRUE (p.field.hasSnap[1].load()); // the capture and the loaded snapshots arrived
+    }
+}
+
+// The two locks the audio thread touches are only ever tried: with both held elsewhere,
+// a block still finishes, the snapshot requests wait, and the next free block takes them.
+TEST (RealtimeMatrix, ABlockNeverWaitsForALock)
+{
+    ProcessorHarness h (48000.0, 512);
+    auto& p = h.processor;
+    FullPatch::everything (p);
+    h.run (512);
+
+    p.captureRequest[0] = true;
+
+    {
+        const juce::SpinLock::ScopedLockType display (p.fieldDisplayLock);
+        const juce::SpinLock::ScopedLockType snapshots (p.snapshotLock);
+        const auto ticksBefore = p.getTickCount();
+
+        auto block = std::async (std::launch::async, [&h] { h.run (2048); });
+        ASSERT_EQ (block.wait_for (std::chrono::seconds (10)), std::future_status::ready) << "the block waited for a lock";
+
+        EXPECT_GT (p.getTickCount(), ticksBefore); // ticks ran, only the display copy was skipped
+        EXPECT_TRUE (p.captureRequest[0].load());
+        EXPECT_FALSE (p.field.hasSnap[0].load());
+    }
+
+    h.run (512);
+    EXPECT_FALSE (p.captureRequest[0].load());
+    EXPECT_TRUE (p.field.hasSnap[0].load());
+}
