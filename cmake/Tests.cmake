@@ -17,6 +17,9 @@ gtest_discover_tests(TendraTests DISCOVERY_TIMEOUT 60)
 # The state reader's fuzz corpus and crash reproducers are replayed by the tests.
 target_compile_definitions(TendraTests PRIVATE TENDRA_FUZZ_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fuzz")
 
+# Pictures the rendering tests leave behind for a person to look at.
+target_compile_definitions(TendraTests PRIVATE TENDRA_ARTEFACT_DIR="${CMAKE_BINARY_DIR}/artefacts")
+
 # The shipped artefacts, beyond the library the unit tests link.
 add_test(NAME PluginBundles
     COMMAND ${CMAKE_COMMAND} -DARTEFACTS=$<TARGET_FILE_DIR:TendraCore>
@@ -31,6 +34,3 @@ set_tests_properties(StandaloneWithoutDisplaySaysSo PROPERTIES
 add_test(NAME SubsystemsIncludeNoProcessorOrEditor
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}/Source
             -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/CheckLayering.cmake")
-
-# Pictures rendered by the editor tests, kept for people to look at.
-target_compile_definitions(TendraTests PRIVATE TENDRA_ARTEFACTS_DIR="${CMAKE_BINARY_DIR}/artefacts")

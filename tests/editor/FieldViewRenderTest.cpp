@@ -83,7 +83,7 @@ struct KnownScene : ::testing::Test
 
 void keep (const juce::Image& image, const juce::String& name)
 {
-    const juce::File folder (TENDRA_ARTEFACTS_DIR);
+    const juce::File folder (TENDRA_ARTEFACT_DIR);
     folder.createDirectory();
     const auto file = folder.getChildFile (name);
     file.deleteFile();
