@@ -12,7 +12,7 @@ namespace
 {
 constexpr float cornerSize = 12.0f;
 constexpr float minStrokeStepSquared = 0.0004f; // a stroke point is kept 0.02 of the field from the last
-const char* const probeLabels[] = { "P1", "P2", "P3", "P4" };
+const juce::String probeLabels[] = { "P1", "P2", "P3", "P4" };
 
 // A float alpha as the 8-bit value it draws with; NaN draws nothing.
 juce::Colour withAlpha (juce::Colour colour, float alpha)
