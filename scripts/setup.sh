@@ -9,6 +9,8 @@ packages=(
     juce-modules-source juce-tools   # JUCE 7.0.5 and, through it, the X11/ALSA/freetype headers
     libjack-jackd2-dev               # JACK for the standalone application
     libgtest-dev libbenchmark-dev
+    fonts-lato                       # the header typeface, embedded into the build as binary data
+    xvfb imagemagick xdotool         # screenshots of the standalone under a virtual display
 )
 
 missing=()

@@ -57,8 +57,9 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     //==============================================================================
-    /** Sets a parameter from a plain value, clamped into its range, notifying the host.
-        An identifier that names no parameter is ignored. */
+    /** Sets a parameter from a plain value, clamped into its range, notifying the host
+        inside a change gesture of its own, so hosts record it as automation. An
+        identifier that names no parameter is ignored. */
     void setParam (const juce::String& id, float plainValue);
 
     /** One control tick: advances the field (or holds it while the morph is on), runs
@@ -79,7 +80,8 @@ public:
     /** Replaces all three paths and rebuilds their tables, as one step. */
     void setScanPaths (ScanPathSet paths);
 
-    /** Empties scan path n, which stops its dot. */
+    /** Empties scan path n (its dot stops and its value falls to 0) and rebuilds its
+        table. An index outside 0..2 is ignored. */
     void clearScanPath (int n);
 
     /** A copy of scan path n; empty for an index outside 0..2. */

@@ -2,11 +2,15 @@
 
 #include "processor/PluginProcessor.h"
 
+// Each write is a gesture of its own, as setParam's are, so hosts record it.
 void TendraAudioProcessor::resetParametersToDefaults()
 {
     for (auto* parameter : getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            ranged->setValueNotifyingHost (ranged->getDefaultValue());
+    {
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+        parameter->endChangeGesture();
+    }
 }
 
 void TendraAudioProcessor::clearScanPaths()

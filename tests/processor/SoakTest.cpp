@@ -15,6 +15,20 @@
 
 namespace
 {
+// A sanitizer's allocator keeps freed memory in quarantine, so resident memory grows
+// there whatever the code does; LeakSanitizer watches for leaks in those builds instead.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool memoryIsMeaningful = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool memoryIsMeaningful = false;
+#else
+constexpr bool memoryIsMeaningful = true;
+#endif
+#else
+constexpr bool memoryIsMeaningful = true;
+#endif
+
 double soakSeconds()
 {
     if (const char* text = std::getenv ("TENDRA_SOAK_SECONDS"))
@@ -131,6 +145,7 @@ TEST (Soak, AnHourOfAutomationNotesRollsAndStateRoundTrips)
 
     EXPECT_GT (p.getTickCount(), (uint32_t) (soakSeconds() * 59));
     EXPECT_GT (loudest, 0.1f);
-    EXPECT_LT (residentKilobytes() - memoryAfterWarmUp, 8 * 1024) << "the process grew during the soak";
+    if (memoryIsMeaningful)
+        EXPECT_LT (residentKilobytes() - memoryAfterWarmUp, 8 * 1024) << "the process grew during the soak";
     RecordProperty ("blocks", std::to_string (totalBlocks));
 }
