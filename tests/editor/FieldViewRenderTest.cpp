@@ -4,6 +4,7 @@
 #include "editor/FieldView.h"
 #include "editor/Theme.h"
 #include "processor/PluginProcessor.h"
+#include "support/Artefacts.h"
 
 #include <cstdlib>
 
@@ -80,23 +81,12 @@ struct KnownScene : ::testing::Test
 
     return ::testing::AssertionSuccess();
 }
-
-void keep (const juce::Image& image, const juce::String& name)
-{
-    const juce::File folder (TENDRA_ARTEFACT_DIR);
-    folder.createDirectory();
-    const auto file = folder.getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
 }
 
 TEST_F (KnownScene, RendersEveryLayerWhereItBelongs)
 {
     const auto image = render();
-    keep (image, "fieldview.png");
+    keepArtefact (image, "fieldview.png");
     ASSERT_EQ (image.getBounds(), juce::Rectangle<int> (0, 0, 584, 396));
 
     // Backdrop: rounded corners stay empty; along the straight edge the outline sits on the field.
@@ -141,7 +131,7 @@ TEST_F (KnownScene, RendersEveryLayerWhereItBelongs)
 TEST_F (KnownScene, ScalesAsAWhole)
 {
     const auto image = render (1.5f);
-    keep (image, "fieldview@1.5.png");
+    keepArtefact (image, "fieldview@1.5.png");
     ASSERT_EQ (image.getBounds(), juce::Rectangle<int> (0, 0, 876, 594));
 
     EXPECT_EQ (image.getPixelAt (219, 148), Theme::fieldCream); // probe 1's core

@@ -2,6 +2,7 @@
 
 #include "editor/FieldView.h"
 #include "processor/PluginProcessor.h"
+#include "support/GestureRecorder.h"
 #include "support/PatchValues.h"
 #include "support/SimulatedMouse.h"
 
@@ -38,27 +39,16 @@ struct FieldViewFixture : ::testing::Test
     SimulatedMouse mouse { view };
 };
 
-// Every change gesture the host would see, as parameter ID and begin (true) or end.
-struct GestureLog : juce::AudioProcessorListener
+// The gesture events a recorder saw, as "p0x begin" and "p0y end"; changes left out.
+std::vector<juce::String> gestures (const GestureRecorder& recorder, juce::AudioProcessor& p)
 {
-    explicit GestureLog (TendraAudioProcessor& processor) : p (processor) { p.addListener (this); }
-    ~GestureLog() override { p.removeListener (this); }
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { record (index, true); }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { record (index, false); }
-
-    void record (int index, bool begins)
-    {
-        auto* parameter = dynamic_cast<juce::AudioProcessorParameterWithID*> (p.getParameters()[index]);
-        events.emplace_back ((parameter != nullptr ? parameter->paramID : juce::String ("?")) + (begins ? " begin" : " end"));
-    }
-
-    TendraAudioProcessor& p;
-    std::vector<juce::String> events;
-};
+    std::vector<juce::String> list;
+    for (const auto& e : recorder.events)
+        if (e.type != GestureRecorder::Type::change)
+            list.push_back (dynamic_cast<juce::AudioProcessorParameterWithID&> (*p.getParameters()[e.index]).paramID
+                            + (e.type == GestureRecorder::Type::begin ? " begin" : " end"));
+    return list;
+}
 
 using FieldViewMouse = FieldViewFixture;
 using FieldViewStroke = FieldViewFixture;
@@ -149,19 +139,18 @@ TEST_F (FieldViewMouse, DraggingFollowsThePointerAndPinsToTheEdges)
 
 TEST_F (FieldViewMouse, AProbeDragIsOneGestureOnBothCoordinates)
 {
-    GestureLog log (p);
+    ScopedGestureRecorder log (p);
 
     mouse.down (view.probePos (0));
-    EXPECT_EQ (log.events, (std::vector<juce::String> { "p0x begin", "p0y begin" }));
+    EXPECT_EQ (gestures (log, p), (std::vector<juce::String> { "p0x begin", "p0y begin" }));
 
     mouse.drag ({ 100.0f, 100.0f });
     mouse.drag ({ 120.0f, 90.0f });
-    EXPECT_EQ (log.events.size(), 2u);
-
     mouse.up ({ 120.0f, 90.0f });
-    EXPECT_EQ (log.events, (std::vector<juce::String> { "p0x begin", "p0y begin", "p0x end", "p0y end" }));
+    EXPECT_EQ (gestures (log, p), (std::vector<juce::String> { "p0x begin", "p0y begin", "p0x end", "p0y end" }));
+    EXPECT_EQ (log.fault(), ""); // every change of the drag inside its gesture
 
-    // A press that grabs nothing opens nothing; neither does a stroke.
+    // A press that grabs nothing opens nothing and changes nothing; neither does a stroke.
     log.events.clear();
     mouse.click ({ 400.0f, 300.0f });
     view.armedScan = 0;
@@ -171,13 +160,13 @@ TEST_F (FieldViewMouse, AProbeDragIsOneGestureOnBothCoordinates)
 
 TEST_F (FieldViewMouse, AGestureLeftOpenIsClosed)
 {
-    GestureLog log (p);
+    ScopedGestureRecorder log (p);
 
     // The panel arms a scan in the middle of a drag: the release still ends the gesture.
     mouse.down (view.probePos (0));
     view.armedScan = 1;
     mouse.up ({ 30.0f, 30.0f });
-    EXPECT_EQ (log.events, (std::vector<juce::String> { "p0x begin", "p0y begin", "p0x end", "p0y end" }));
+    EXPECT_EQ (gestures (log, p), (std::vector<juce::String> { "p0x begin", "p0y begin", "p0x end", "p0y end" }));
     view.armedScan = -1;
 
     // The view closes while a probe is held (the editor is closed mid-drag).
@@ -188,7 +177,8 @@ TEST_F (FieldViewMouse, AGestureLeftOpenIsClosed)
         SimulatedMouse other (second);
         other.down (second.probePos (3));
     }
-    EXPECT_EQ (log.events, (std::vector<juce::String> { "p3x begin", "p3y begin", "p3x end", "p3y end" }));
+    EXPECT_EQ (gestures (log, p), (std::vector<juce::String> { "p3x begin", "p3y begin", "p3x end", "p3y end" }));
+    EXPECT_EQ (log.fault(), "");
 }
 
 TEST_F (FieldViewMouse, CursorShowsWhatAPressWouldDo)

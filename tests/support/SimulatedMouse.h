@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "support/EditorDriver.h"
 
 #include <initializer_list>
 
@@ -45,10 +45,7 @@ public:
 private:
     juce::MouseEvent event (juce::Point<float> pos, juce::ModifierKeys mods, bool dragged) const
     {
-        const auto now = juce::Time::getCurrentTime();
-        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), pos, mods,
-                                 juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
-                                 &component, &component, now, downAt, now, 1, dragged);
+        return EditorDriver::mouseEventAt (component, pos, mods, downAt, dragged);
     }
 
     juce::Component& component;
