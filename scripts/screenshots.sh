@@ -223,6 +223,11 @@ draw_scan() {
 
     local n box stroke_box
     n="$(changed_pixels "$out/scan-1.png" "$out/scan-2.png" "$field_box")"
+    if [ "$n" -le 20 ]; then # the dot turned round at an end between the shots: once more
+        sleep 0.3
+        shot scan-2
+        n="$(changed_pixels "$out/scan-1.png" "$out/scan-2.png" "$field_box")"
+    fi
     box="$(changed_box "$out/scan-1.png" "$out/scan-2.png")"
     stroke_box="$((stroke_to_x - stroke_from_x + 24))x$((stroke_from_y - stroke_to_y + 24))+$((stroke_from_x - 12))+$((stroke_to_y - 12))"
     log "scan 1: $n pixels changed between the two shots, within $box (the stroke spans $stroke_box)"
