@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     fonts-lato                       # the header typeface, embedded into the build as binary data
     xvfb imagemagick xdotool         # screenshots of the standalone under a virtual display
+    jackd2 python3                   # ... with audio on a dummy JACK server; the saved state read back
 )
 
 missing=()

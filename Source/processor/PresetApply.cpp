@@ -15,11 +15,7 @@ void TendraAudioProcessor::resetParametersToDefaults()
 
 void TendraAudioProcessor::clearScanPaths()
 {
-    for (int n = 0; n < ScanTables::numScans; ++n)
-    {
-        scanPaths[(size_t) n].clear();
-        rebuildScanLUT (n);
-    }
+    setScanPaths ({});
 }
 
 void TendraAudioProcessor::applyPreset (int index)
@@ -42,11 +38,6 @@ void TendraAudioProcessor::applyPreset (const TendraPresets::Preset& preset)
         setParam (id, value);
 
     for (int n = 0; n < ScanTables::numScans; ++n)
-    {
-        if (preset.scans[(size_t) n].empty())
-            continue;
-
-        scanPaths[(size_t) n] = preset.scans[(size_t) n];
-        rebuildScanLUT (n);
-    }
+        if (! preset.scans[(size_t) n].empty())
+            setScanPath (n, preset.scans[(size_t) n]);
 }

@@ -3,6 +3,7 @@
 
 #include "processor/PluginProcessor.h"
 
+#include "modulation/ScanPathText.h"
 #include "state/FloatArrayText.h"
 #include "state/NumberText.h"
 #include "state/StateBlock.h"
@@ -70,10 +71,12 @@ void TendraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
 
+    // One copy of all three, so a load on another thread cannot mix two states' paths.
+    const auto pathCopy = getScanPaths();
     juce::ValueTree paths (scanPathsTag);
 
     for (int n = 0; n < ScanTables::numScans; ++n)
-        paths.setProperty (pathIds[n], scanPathToString (n), nullptr);
+        paths.setProperty (pathIds[n], ScanPathText::toString (pathCopy[(size_t) n]), nullptr);
 
     replaceChildren (state, paths);
 
@@ -113,10 +116,10 @@ void TendraAudioProcessor::setStateInformation (const void* data, int sizeInByte
         const auto paths = state.getChildWithName (scanPathsTag);
         const auto morph = state.getChildWithName (morphTag);
 
-        std::array<juce::String, ScanTables::numScans> pathTexts;
+        ScanPathSet loadedPaths;
 
         for (int n = 0; n < ScanTables::numScans; ++n)
-            pathTexts[(size_t) n] = paths.getProperty (pathIds[n]).toString();
+            loadedPaths[(size_t) n] = ScanPathText::fromString (paths.getProperty (pathIds[n]).toString());
 
         SnapshotSet loaded;
 
@@ -132,8 +135,7 @@ void TendraAudioProcessor::setStateInformation (const void* data, int sizeInByte
         apvts.replaceState (state);
 
         if (paths.isValid())
-            for (int n = 0; n < ScanTables::numScans; ++n)
-                setScanPathFromString (n, pathTexts[(size_t) n]);
+            setScanPaths (std::move (loadedPaths));
 
         if (morph.isValid())
             handOverLoadedSnapshots (std::move (loaded));

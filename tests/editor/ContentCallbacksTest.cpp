@@ -36,7 +36,7 @@ TEST_F (Callbacks, ThePresetSelectorAppliesThePresetAndLeavesFieldAndSnapshotsAl
     for (const auto& [id, value] : preset.params)
         EXPECT_FLOAT_EQ (plain (id), stored (processor, id, value)) << id;
     for (int n = 0; n < 3; ++n)
-        EXPECT_EQ (processor.scanPaths[(size_t) n].size(), preset.scans[(size_t) n].size()) << "scan " << n;
+        EXPECT_EQ (processor.getScanPath (n).size(), preset.scans[(size_t) n].size()) << "scan " << n;
 
     EXPECT_TRUE (StateHelpers::bitEqual (processor.field.v, fieldBefore));
     EXPECT_TRUE (processor.field.hasSnap[0].load());

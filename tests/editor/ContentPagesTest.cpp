@@ -240,9 +240,9 @@ TEST_F (Pages, ClearEmptiesThePathEvenWhileArmedAndLeavesTheStroke)
     ASSERT_EQ (processor.scanTables.activeCount (0), 96);
 
     EditorDriver::click (get ("clear0"));
-    EXPECT_TRUE (processor.scanPaths[0].empty());
+    EXPECT_TRUE (processor.getScanPath (0).empty());
     EXPECT_EQ (processor.scanTables.activeCount (0), 0); // the table went with it
-    EXPECT_EQ (processor.scanPaths[1].size(), 2u);      // only its own scan
+    EXPECT_EQ (processor.getScanPath (1).size(), 2u);      // only its own scan
     EXPECT_EQ (view.armedScan, 0);
     EXPECT_EQ (view.drawPath.size(), 2u);
 }

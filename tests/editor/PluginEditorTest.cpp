@@ -4,6 +4,7 @@
 #include "editor/PluginEditor.h"
 #include "editor/Theme.h"
 #include "processor/PluginProcessor.h"
+#include "support/Artefacts.h"
 
 #include <cmath>
 
@@ -51,16 +52,6 @@ int countNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour
     return n;
 }
 
-void keep (const juce::Image& image, const juce::String& name)
-{
-    const juce::File folder (TENDRA_ARTEFACT_DIR);
-    folder.createDirectory();
-    const auto file = folder.getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
 }
 
 TEST (EditorWindow, OpensAt920x600AndIsResizableByHostAndCorner)
@@ -169,7 +160,7 @@ TEST (EditorWindow, RendersTheBackdropAtScales1And1_5)
         e.editor.setSize ((int) (920 * scale), (int) (600 * scale));
         const auto image = e.editor.createComponentSnapshot (e.editor.getLocalBounds(), true, 1.0f);
         ASSERT_EQ (image.getWidth(), (int) (920 * scale));
-        keep (image, "editor-" + juce::String (scale, 1) + ".png");
+        keepArtefact (image, "editor-" + juce::String (scale, 1) + ".png");
 
         const int flat = scale == 1.0f ? 1 : 2;
         EXPECT_TRUE (hasColour (image, scale, 200, 8, Theme::surface, flat));

@@ -83,7 +83,9 @@ TEST (Stress, AudioStateAndEditorThreadsAtOnce)
     const auto end = juce::Time::getMillisecondCounter() + 4000;
     int rounds = 0;
 
-    while (juce::Time::getMillisecondCounter() < end)
+    // Four seconds, but never fewer than four rounds: under a sanitizer one round of
+    // editor paints can take seconds.
+    while (juce::Time::getMillisecondCounter() < end || rounds < 4)
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
@@ -122,5 +124,4 @@ TEST (Stress, AudioStateAndEditorThreadsAtOnce)
     EXPECT_GT (blocks.load(), 100);
     EXPECT_GT (loads.load(), 10);
     EXPECT_GT (saves.load(), 5);
-    EXPECT_GT (rounds, 3);
 }

@@ -17,14 +17,22 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
     lookups of the content's children by component ID. */
 namespace EditorDriver
 {
+/** A mouse event at a point of the target (its own coordinates), for a press that
+    began at pressedAt. */
+inline juce::MouseEvent mouseEventAt (juce::Component& target, juce::Point<float> position, juce::ModifierKeys mods,
+                                      juce::Point<float> pressedAt, bool dragged)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), position, mods,
+             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+             juce::MouseInputSource::defaultTiltY, &target, &target, now, pressedAt, now, 1, dragged };
+}
+
 inline juce::MouseEvent mouseEvent (juce::Component& target, juce::ModifierKeys mods)
 {
     const auto centre = target.getLocalBounds().getCentre().toFloat();
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), centre, mods,
-             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-             juce::MouseInputSource::defaultTiltY, &target, &target, now, centre, now, 1, false };
+    return mouseEventAt (target, centre, mods, centre, false);
 }
 
 /** A press and release at the component's centre, as a user's click delivers them
