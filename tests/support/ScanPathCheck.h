@@ -2,6 +2,7 @@
 
 #include "modulation/ScanPathText.h"
 #include "modulation/ScanTables.h"
+#include "state/XmlCheck.h"
 
 #include <cmath>
 #include <string>
@@ -12,17 +13,15 @@
     an empty text or what went wrong. */
 namespace ScanPathCheck
 {
-/** Text as a state could carry it: the bytes themselves when they are valid UTF-8,
-    otherwise their 7-bit ASCII (a state's text is always valid). */
+/** Text as a state could carry it: the bytes themselves when they are text the state
+    reader's gate lets through (strict UTF-8 of XML characters), otherwise their 7-bit
+    ASCII. The framework's own UTF-8 reader must never see other bytes: it runs past
+    the end of overlong forms and of characters cut off at the end. */
 inline juce::String textFrom (const uint8_t* data, size_t size)
 {
-    const auto length = (int) std::min (size, (size_t) 1 << 20);
+    const std::string bytes ((const char*) data, std::min (size, (size_t) 1 << 20));
 
-    // Copied with a terminator first: the framework's length-limited UTF-8 reader can
-    // step past the end of a buffer that ends inside a character.
-    const std::string bytes ((const char*) data, (size_t) length);
-
-    if (juce::CharPointer_UTF8::isValidString (bytes.c_str(), length))
+    if (! bytes.empty() && XmlCheck::isXmlUtf8 (bytes.c_str(), bytes.size()))
         return juce::String (juce::CharPointer_UTF8 (bytes.c_str()));
 
     std::string ascii;
