@@ -10,7 +10,7 @@ add_executable(TendraTests
 
 target_include_directories(TendraTests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
 tendra_link_core(TendraTests)
-target_link_libraries(TendraTests PRIVATE GTest::gtest)
+target_link_libraries(TendraTests PRIVATE GTest::gtest TendraTurtleFix)
 
 gtest_discover_tests(TendraTests DISCOVERY_TIMEOUT 60)
 
