@@ -31,3 +31,4 @@ set_tests_properties(StandaloneWithoutDisplaySaysSo PROPERTIES
 add_test(NAME SubsystemsIncludeNoProcessorOrEditor
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}/Source
             -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/CheckLayering.cmake")
+include(HostTests)

@@ -9,6 +9,8 @@ packages=(
     juce-modules-source juce-tools   # JUCE 7.0.5 and, through it, the X11/ALSA/freetype headers
     libjack-jackd2-dev               # JACK for the standalone application
     libgtest-dev libbenchmark-dev
+    # Real-host tests: LV2 schemas and tools, jalv on a dummy JACK server, a virtual display
+    lv2-dev sordi lilv-utils jalv jackd2 xvfb xauth
 )
 
 missing=()
@@ -23,7 +25,8 @@ if ((${#missing[@]} > 0)); then
     if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
     echo "Installing: ${missing[*]}"
     $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+    # jackd2 asks about realtime scheduling; sudo would drop the variable if set before it.
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
