@@ -44,7 +44,8 @@ target_compile_definitions(TendraCore
         JUCE_REPORT_APP_USAGE=0
         JUCE_WEB_BROWSER=0
         JUCE_USE_CURL=0
-        JUCE_USE_FLAC=0
+        # FLAC through Debian's libFLAC (JUCE's copy is stripped): the renderer reads FLAC.
+        JUCE_USE_FLAC=1
         JUCE_USE_OGGVORBIS=0
         JUCE_JACK=1
         JUCE_ALSA=1
@@ -54,10 +55,14 @@ target_compile_definitions(TendraCore
         JUCE_MODAL_LOOPS_PERMITTED=0
         JUCE_STRICT_REFCOUNTEDPOINTER=1)
 
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(FLAC REQUIRED IMPORTED_TARGET flac)
+
 target_link_libraries(TendraCore
     PRIVATE
         juce::juce_audio_utils
     PUBLIC
+        PkgConfig::FLAC
         juce::juce_recommended_config_flags)
 
 # Same float results whatever the optimiser fuses: the fast field sweep is

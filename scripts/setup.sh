@@ -8,6 +8,7 @@ packages=(
     cmake ninja-build g++ pkg-config ccache
     juce-modules-source juce-tools   # JUCE 7.0.5 and, through it, the X11/ALSA/freetype headers
     libjack-jackd2-dev               # JACK for the standalone application
+    libflac-dev                      # FLAC input for the renderer (Debian strips JUCE's copy)
     libgtest-dev libbenchmark-dev
     # Real-host tests: LV2 schemas and tools, jalv on a dummy JACK server, a virtual display
     lv2-dev sordi lilv-utils jalv jackd2 xvfb xauth
