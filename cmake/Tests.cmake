@@ -36,3 +36,7 @@ include(HostTests)
 # tendra-render as a process: exit statuses, stderr, the progress bar on a terminal only.
 add_test(NAME RenderCommandLine
     COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/tests/tools/render/render-cli.sh" $<TARGET_FILE:tendra-render>)
+
+# The README's install and uninstall lines, into an empty home folder.
+add_test(NAME InstallAndUninstall
+    COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/tests/install-check.sh" "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_BINARY_DIR}")
