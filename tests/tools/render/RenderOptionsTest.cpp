@@ -1,25 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "support/SplitWords.h"
+
 #include "RenderOptions.h"
 
 using namespace RenderOptions;
 
 namespace
 {
-// Splits a command line at spaces; double quotes group words and are dropped.
-juce::StringArray words (const juce::String& line)
-{
-    auto tokens = juce::StringArray::fromTokens (line, " ", "\"");
-    for (auto& token : tokens)
-        token = token.unquoted();
-    return tokens;
-}
-
 const juce::File here ("/work/here");
 
 CommandLine parseLine (const juce::String& line)
 {
-    return parse (words (line), here);
+    return parse (splitWords (line), here);
 }
 }
 

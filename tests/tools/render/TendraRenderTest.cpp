@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/SplitWords.h"
+
 #include "TendraRender.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -15,15 +17,6 @@
 
 namespace
 {
-// Splits a command line at spaces; double quotes group words and are dropped.
-juce::StringArray words (const juce::String& line)
-{
-    auto tokens = juce::StringArray::fromTokens (line, " ", "\"");
-    for (auto& token : tokens)
-        token = token.unquoted();
-    return tokens;
-}
-
 constexpr int ticksPerQuarter = 480;
 
 float signal (int channel, int index, double rate)
@@ -146,7 +139,7 @@ protected:
     Outcome render (const juce::String& line, bool progressBar = false)
     {
         std::ostringstream out, err;
-        const int status = TendraRender::run (words (line), out, err, progressBar, dir);
+        const int status = TendraRender::run (splitWords (line), out, err, progressBar, dir);
         return { status, out.str(), err.str() };
     }
 
