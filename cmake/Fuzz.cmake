@@ -27,6 +27,16 @@ add_executable(StateTextFuzz fuzz/StateTextFuzz.cpp)
 tendra_link_core(StateTextFuzz)
 target_link_options(StateTextFuzz PRIVATE -fsanitize=fuzzer)
 
+add_executable(ScanPathTextFuzz fuzz/ScanPathTextFuzz.cpp)
+target_include_directories(ScanPathTextFuzz PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
+tendra_link_core(ScanPathTextFuzz)
+target_link_options(ScanPathTextFuzz PRIVATE -fsanitize=fuzzer)
+
+add_executable(HostSequenceFuzz fuzz/HostSequenceFuzz.cpp)
+target_include_directories(HostSequenceFuzz PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
+tendra_link_core(HostSequenceFuzz)
+target_link_options(HostSequenceFuzz PRIVATE -fsanitize=fuzzer)
+
 add_executable(WriteStateCorpus fuzz/WriteStateCorpus.cpp)
 target_include_directories(WriteStateCorpus PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
 tendra_link_core(WriteStateCorpus)

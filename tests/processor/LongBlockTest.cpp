@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/AllocationCounter.h"
+#include "support/FullPatch.h"
 #include "support/ProcessorHarness.h"
 
 #include <cmath>
@@ -29,13 +30,8 @@ bool noteAt (int index) { return index % 1531 == 700; }
 
 void setUpPatch (TendraAudioProcessor& p, float mix)
 {
-    for (auto* id : { "filterEnable", "grainEnable", "shiftEnable", "spaceEnable", "stereoEnable", "autoGain",
-                      "reactEnable", "midiOutEnable", "midiOutHighRes" })
-        p.setParam (id, 1.0f);
-
-    for (int n = 0; n < 13; ++n)
-        p.setParam ("mo" + juce::String (n) + "en", 1.0f);
-
+    FullPatch::enableEveryStage (p);
+    FullPatch::enableMidi (p);
     p.setParam ("flow", 1.0f);
     p.setParam ("p0target", 1.0f);
     p.setParam ("p0depth", 0.6f);
@@ -43,7 +39,6 @@ void setUpPatch (TendraAudioProcessor& p, float mix)
     p.setParam ("p1depth", 0.5f);
     p.setParam ("envTarget", 5.0f);
     p.setParam ("envDepth", 0.8f);
-    p.setParam ("grainMix", 0.5f);
     p.setParam ("shiftHz", 40.0f);
     p.setParam ("mix", mix);
 }

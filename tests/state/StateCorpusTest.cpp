@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/FuzzCorpus.h"
 #include "support/StateInvariants.h"
 
 // Every seed of the state reader's fuzzer and every input it ever broke the reader
@@ -8,11 +9,6 @@
 
 namespace
 {
-juce::Array<juce::File> filesIn (const char* folder)
-{
-    return juce::File (TENDRA_FUZZ_DIR).getChildFile (folder).findChildFiles (juce::File::findFiles, false);
-}
-
 void replay (const juce::Array<juce::File>& files)
 {
     for (const auto& file : files)
@@ -26,14 +22,14 @@ void replay (const juce::Array<juce::File>& files)
 
 TEST (StateCorpus, SeedStatesLoadIntoAValidProcessor)
 {
-    const auto files = filesIn ("corpus/state");
+    const auto files = FuzzCorpus::filesIn ("corpus/state");
     EXPECT_GE (files.size(), 5);
     replay (files);
 }
 
 TEST (StateCorpus, CrashReproducersStayHarmless)
 {
-    const auto files = filesIn ("regressions/state");
+    const auto files = FuzzCorpus::filesIn ("regressions/state");
     EXPECT_GE (files.size(), 1);
     replay (files);
 }
