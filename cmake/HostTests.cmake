@@ -73,6 +73,11 @@ foreach(format VST3 LV2)
             ENVIRONMENT "HOME=${tendra_host_home}"
             TIMEOUT 180
             LABELS hosts)
+
+        if(check STREQUAL "editor")
+            # xvfb-run -a can hand the same display number to two runs started together.
+            set_tests_properties(Host${format}.${check} PROPERTIES RESOURCE_LOCK virtual-display)
+        endif()
     endforeach()
 endforeach()
 
