@@ -82,3 +82,11 @@ function(tendra_link_core target)
     target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:TendraCore,INCLUDE_DIRECTORIES>)
     target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:TendraCore,COMPILE_DEFINITIONS>)
 endfunction()
+
+if(TENDRA_SANITIZE)
+    # JUCE's FLAC reader shifts negative samples left: defined from C++20, undefined in
+    # C++17, the same instruction either way. UBSan would stop every FLAC read there.
+    set_source_files_properties("${JUCE_MODULES_DIR}/juce_audio_formats/juce_audio_formats.cpp"
+        TARGET_DIRECTORY TendraCore
+        PROPERTIES COMPILE_OPTIONS "-fno-sanitize=shift-base")
+endif()

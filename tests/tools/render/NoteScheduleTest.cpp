@@ -11,10 +11,21 @@ struct MidiScratch
     MidiScratch() { file.deleteFile(); }
     ~MidiScratch() { file.deleteFile(); }
 
-    void write (juce::MidiFile& midiFile) const
+    void write (juce::MidiFile& midiFile, bool timecode = false) const
     {
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (midiFile.writeTo (out));
+        juce::MemoryOutputStream bytes;
+        ASSERT_TRUE (midiFile.writeTo (bytes));
+        juce::MemoryBlock data = bytes.getMemoryBlock();
+
+        // 25 frames of 40 ticks: 1000 ticks a second. Written by hand into the header's
+        // division field, because MidiFile::setSmpteTimeFormat shifts a negative number.
+        if (timecode)
+        {
+            data[12] = (char) 0xE7;
+            data[13] = (char) 40;
+        }
+
+        ASSERT_TRUE (file.replaceWithData (data.getData(), data.getSize()));
     }
 
     juce::File file = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tendra-notes", ".mid");
@@ -77,7 +88,6 @@ TEST (NoteSchedule, FileTempoMapUnlessATempoIsGiven)
 TEST (NoteSchedule, TimecodeFilesKeepTheirSecondsAndTracksMerge)
 {
     juce::MidiFile midiFile;
-    midiFile.setSmpteTimeFormat (25, 40); // 1000 ticks a second
     auto first = notesAtTicks ({ 500.0, 1500.0 }, 60);
     first.addEvent (juce::MidiMessage::controllerEvent (1, 7, 100), 700.0); // not a note: left out
     first.updateMatchedPairs();
@@ -85,7 +95,7 @@ TEST (NoteSchedule, TimecodeFilesKeepTheirSecondsAndTracksMerge)
     midiFile.addTrack (notesAtTicks ({ 1000.0 }, 72));
 
     MidiScratch scratch;
-    scratch.write (midiFile);
+    scratch.write (midiFile, true);
 
     NoteSchedule schedule;
     juce::String error;
