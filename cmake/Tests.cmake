@@ -17,6 +17,9 @@ gtest_discover_tests(TendraTests DISCOVERY_TIMEOUT 60)
 # The state reader's fuzz corpus and crash reproducers are replayed by the tests.
 target_compile_definitions(TendraTests PRIVATE TENDRA_FUZZ_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fuzz")
 
+# Pictures the rendering tests leave behind for a person to look at.
+target_compile_definitions(TendraTests PRIVATE TENDRA_ARTEFACT_DIR="${CMAKE_BINARY_DIR}/artefacts")
+
 # The shipped artefacts, beyond the library the unit tests link.
 add_test(NAME PluginBundles
     COMMAND ${CMAKE_COMMAND} -DARTEFACTS=$<TARGET_FILE_DIR:TendraCore>

@@ -10,8 +10,11 @@ packages=(
     libjack-jackd2-dev               # JACK for the standalone application
     libflac-dev                      # FLAC input for the renderer (Debian strips JUCE's copy)
     libgtest-dev libbenchmark-dev
-    # Real-host tests: LV2 schemas and tools, jalv on a dummy JACK server, a virtual display
-    lv2-dev sordi lilv-utils jalv jackd2 xvfb xauth
+    fonts-lato                       # the header typeface, embedded into the build as binary data
+    xvfb imagemagick xdotool         # screenshots of the standalone under a virtual display
+    jackd2 python3                   # ... with audio on a dummy JACK server; the saved state read back
+    # Real-host tests: LV2 schemas and tools, jalv on the dummy JACK server, xvfb-run's xauth
+    lv2-dev sordi lilv-utils jalv xauth
 )
 
 missing=()

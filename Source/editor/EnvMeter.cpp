@@ -23,9 +23,9 @@ void EnvMeter::paint (juce::Graphics& g)
     g.setColour (Theme::surface);
     g.fillRoundedRectangle (0.0f, 0.0f, w, h, 3.0f);
 
-    // NaN fails both comparisons of jlimit, so it is caught first.
+    // Written so that NaN reads as 0 and anything above 1, infinity too, as 1.
     const float raw = processor.envLevelShared.load (std::memory_order_relaxed);
-    const float level = std::isfinite (raw) ? juce::jlimit (0.0f, 1.0f, raw) : 0.0f;
+    const float level = raw > 0.0f ? juce::jmin (1.0f, raw) : 0.0f;
 
     g.setColour (Theme::accentRose);
     g.fillRoundedRectangle (1.0f, 1.0f, juce::jmax (w - 2.0f, 0.0f) * level, juce::jmax (h - 2.0f, 0.0f), 3.0f);

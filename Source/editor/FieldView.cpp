@@ -1,23 +1,449 @@
 #include "editor/FieldView.h"
 
+#include "editor/FieldColourMap.h"
+#include "editor/ImageStretch.h"
 #include "editor/Theme.h"
+#include "modulation/FieldSampling.h"
 #include "processor/PluginProcessor.h"
 
-// Placeholder until the full view lands: the backdrop only.
+#include <algorithm>
+
+namespace
+{
+constexpr float cornerSize = 12.0f;
+constexpr float minStrokeStepSquared = 0.0004f; // a stroke point is kept 0.02 of the field from the last
+const juce::String probeLabels[] = { "P1", "P2", "P3", "P4" };
+
+// A float alpha as the 8-bit value it draws with; NaN draws nothing.
+juce::Colour withAlpha (juce::Colour colour, float alpha)
+{
+    if (! (alpha > 0.0f))
+        return colour.withAlpha ((juce::uint8) 0);
+
+    if (alpha >= 1.0f)
+        return colour.withAlpha ((juce::uint8) 255);
+
+    return colour.withAlpha ((juce::uint8) juce::roundToInt (alpha * 255.0f));
+}
+
+float clamp01 (float value) { return value > 0.0f ? juce::jmin (1.0f, value) : 0.0f; }
+
+float plain (const std::atomic<float>* value) { return value != nullptr ? value->load (std::memory_order_relaxed) : 0.0f; }
+
+juce::Rectangle<float> circle (juce::Point<float> centre, float radius)
+{
+    return { centre.x - radius, centre.y - radius, radius * 2.0f, radius * 2.0f };
+}
+}
+
 FieldView::FieldView (TendraAudioProcessor& p) : processor (p)
 {
+    auto& tree = processor.apvts;
+
+    for (int i = 0; i < TendraMod::numProbes; ++i)
+    {
+        const juce::String probe = "p" + juce::String (i);
+        auto& params = probeParams[(size_t) i];
+        params.x = tree.getParameter (probe + "x");
+        params.y = tree.getParameter (probe + "y");
+        params.plainX = tree.getRawParameterValue (probe + "x");
+        params.plainY = tree.getRawParameterValue (probe + "y");
+    }
+
+    for (int e = 0; e < TendraMod::numEdges; ++e)
+    {
+        const juce::String edge = "e" + juce::String (e);
+        edgeParams[(size_t) e].conn = tree.getRawParameterValue (edge + "conn");
+        edgeParams[(size_t) e].bend = tree.getRawParameterValue (edge + "bend");
+    }
+
+    proxPair = tree.getRawParameterValue ("proxPair");
+    ripples.reserve ((size_t) maxRipples + 1);
+
     startTimer (33);
 }
 
-FieldView::~FieldView() = default;
+FieldView::~FieldView()
+{
+    stopTimer();
+    endProbeDrag(); // a host must never be left inside a gesture
+}
 
+//==============================================================================
+juce::Point<float> FieldView::probePos (int i) const
+{
+    if (i < 0 || i >= TendraMod::numProbes)
+        return {};
+
+    const auto& params = probeParams[(size_t) i];
+    return { (float) getWidth() * plain (params.plainX), (float) getHeight() * plain (params.plainY) };
+}
+
+void FieldView::moveProbe (int i, juce::Point<float> pos)
+{
+    if (i < 0 || i >= TendraMod::numProbes)
+        return;
+
+    const auto target = toField (pos);
+    const auto& params = probeParams[(size_t) i];
+
+    if (params.x != nullptr)
+        params.x->setValueNotifyingHost (params.x->convertTo0to1 (target.x));
+
+    if (params.y != nullptr)
+        params.y->setValueNotifyingHost (params.y->convertTo0to1 (target.y));
+}
+
+ScanPoint FieldView::toField (juce::Point<float> pos) const
+{
+    const float w = (float) getWidth();
+    const float h = (float) getHeight();
+    return { w > 0.0f ? clamp01 (pos.x / w) : 0.0f, h > 0.0f ? clamp01 (pos.y / h) : 0.0f };
+}
+
+juce::Point<float> FieldView::toView (ScanPoint point) const
+{
+    return { (float) getWidth() * point.x, (float) getHeight() * point.y };
+}
+
+juce::Point<float> FieldView::scanDot (int k) const
+{
+    const auto& modulation = processor.modulation;
+    return toView ({ modulation.scanDotX[(size_t) k].load (std::memory_order_relaxed),
+                     modulation.scanDotY[(size_t) k].load (std::memory_order_relaxed) });
+}
+
+int FieldView::probeAt (juce::Point<float> pos) const
+{
+    int hit = -1;
+    float best = probeHitRadius * probeHitRadius;
+
+    for (int i = 0; i < TendraMod::numProbes; ++i)
+    {
+        const float d2 = pos.getDistanceSquaredFrom (probePos (i));
+
+        if (d2 < best) // strictly closer: a tie keeps the lower index
+        {
+            best = d2;
+            hit = i;
+        }
+    }
+
+    return hit;
+}
+
+//==============================================================================
 void FieldView::timerCallback()
 {
+    // Only the latest injection since the last tick gets a ripple: the count is compared, not counted.
+    const int count = processor.injectCount.load();
+
+    if (count != lastInjectCount)
+    {
+        lastInjectCount = count;
+        ripples.push_back ({ processor.injectX.load(), processor.injectY.load(), 0.0f });
+
+        if ((int) ripples.size() > maxRipples)
+            ripples.erase (ripples.begin());
+    }
+
+    for (auto& ripple : ripples)
+        ripple.age += 1.0f;
+
+    ripples.erase (std::remove_if (ripples.begin(), ripples.end(), [] (const Ripple& r) { return r.age > rippleLifetime; }),
+                   ripples.end());
+
+    int width = 0, height = 0;
+    {
+        // The audio thread only try-locks this, so holding it here never stalls audio.
+        const juce::SpinLock::ScopedLockType lock (processor.fieldDisplayLock);
+        width = processor.fieldDisplayWidth;
+        height = processor.fieldDisplayHeight;
+        fieldCopy.assign (processor.fieldDisplay.begin(), processor.fieldDisplay.end());
+    }
+
+    // A grid of no size or a short copy leaves the last picture on screen.
+    if (FieldColourMap::fillImage (fieldImage, fieldCopy.data(), fieldCopy.size(), width, height))
+        ++fieldImageVersion;
+
     repaint();
 }
 
+//==============================================================================
 void FieldView::paint (juce::Graphics& g)
 {
+    processor.copyScanPaths (paths);
+
+    paintField (g);
+    paintEdges (g);
+    paintScans (g);
+
+    if (armedScan >= 0)
+        strokePoints (g, drawPath, Theme::scanColour (juce::jmin (armedScan, 2)), 0.5f);
+
+    paintProximity (g);
+    paintRipples (g);
+    paintProbes (g);
+}
+
+void FieldView::paintField (juce::Graphics& g)
+{
+    const auto area = getLocalBounds().toFloat();
+
     g.setColour (Theme::canvasDark);
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), 12.0f);
+    g.fillRoundedRectangle (area, cornerSize);
+
+    if (fieldImage.isValid() && ! area.isEmpty())
+    {
+        // Stretched to the device pixels once per picture, the image is then only copied:
+        // a filtered transform of the small image on every paint costs several times more.
+        const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const int shownWidth = juce::jlimit (1, 8192, juce::roundToInt (area.getWidth() * scale));
+        const int shownHeight = juce::jlimit (1, 8192, juce::roundToInt (area.getHeight() * scale));
+
+        if (shownField.getWidth() != shownWidth || shownField.getHeight() != shownHeight)
+        {
+            shownField = juce::Image (juce::Image::ARGB, shownWidth, shownHeight, false);
+            shownFieldVersion = -1;
+        }
+
+        if (shownFieldVersion != fieldImageVersion)
+        {
+            ImageStretch::bilinear (fieldImage, shownField);
+            shownFieldVersion = fieldImageVersion;
+        }
+
+        const juce::Graphics::ScopedSaveState saved (g);
+        juce::Path clip;
+        clip.addRoundedRectangle (area, cornerSize);
+        g.reduceClipRegion (clip);
+        g.addTransform (juce::AffineTransform::scale (area.getWidth() / (float) shownWidth, area.getHeight() / (float) shownHeight));
+        g.drawImageAt (shownField, 0, 0);
+    }
+
+    g.setColour (Theme::border.withAlpha ((juce::uint8) 0x80));
+    g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (area.getWidth() - 1.0f, 0.0f), juce::jmax (area.getHeight() - 1.0f, 0.0f),
+                            cornerSize, 1.0f);
+}
+
+void FieldView::paintEdges (juce::Graphics& g) const
+{
+    for (int e = 0; e < TendraMod::numEdges; ++e)
+    {
+        const auto& params = edgeParams[(size_t) e];
+        int a = 0, b = 0;
+
+        if (params.conn == nullptr || ! TendraMod::connToPair ((int) plain (params.conn), a, b))
+            continue;
+
+        // The curve is built in field units, exactly as the edge reads it, then scaled.
+        const ScanPoint fieldA { plain (probeParams[(size_t) a].plainX), plain (probeParams[(size_t) a].plainY) };
+        const ScanPoint fieldB { plain (probeParams[(size_t) b].plainX), plain (probeParams[(size_t) b].plainY) };
+        const auto control = FieldSampling::edgeControlPoint (fieldA, fieldB, plain (params.bend));
+        const float t = clamp01 (processor.modulation.edgeValue[(size_t) e].load (std::memory_order_relaxed));
+
+        juce::Path curve;
+        curve.startNewSubPath (toView (fieldA));
+        curve.quadraticTo (toView (control), toView (fieldB));
+
+        g.setColour (withAlpha (Theme::fieldCream, 0.2f + 0.6f * t));
+        g.strokePath (curve, juce::PathStrokeType (1.0f + 2.5f * t, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    }
+}
+
+void FieldView::paintScans (juce::Graphics& g) const
+{
+    for (int k = 0; k < TendraMod::numScans; ++k)
+    {
+        const auto& path = paths[(size_t) k];
+        strokePoints (g, path, Theme::scanColour (k), 0.7f);
+
+        if (path.size() < 2)
+            continue;
+
+        const float value = processor.modulation.scanValue[(size_t) k].load (std::memory_order_relaxed);
+        const float radius = value > 0.0f ? 3.0f + 4.0f * juce::jmin (1.0f, value) : 3.0f;
+
+        g.setColour (Theme::fieldCream);
+        g.fillEllipse (circle (scanDot (k), radius));
+    }
+}
+
+void FieldView::paintProximity (juce::Graphics& g) const
+{
+    int a = 0, b = 0;
+
+    if (proxPair == nullptr || ! TendraMod::proxPairToScans ((int) plain (proxPair), a, b))
+        return;
+
+    if (paths[(size_t) a].size() < 2 || paths[(size_t) b].size() < 2)
+        return;
+
+    const float v = clamp01 (processor.modulation.proxValue.load (std::memory_order_relaxed));
+
+    if (v <= 0.01f)
+        return;
+
+    g.setColour (withAlpha (Theme::fieldCream, 0.12f + 0.7f * v));
+    g.drawLine ({ scanDot (a), scanDot (b) }, 1.0f + 3.0f * v);
+}
+
+void FieldView::paintRipples (juce::Graphics& g) const
+{
+    for (const auto& ripple : ripples)
+    {
+        const float u = ripple.age / rippleLifetime;
+        const auto centre = toView ({ ripple.x, ripple.y });
+
+        g.setColour (withAlpha (Theme::accentMustard, 0.55f * (1.0f - u)));
+        g.drawEllipse (circle (centre, 6.0f + 40.0f * u), 1.0f + 1.5f * (1.0f - u));
+
+        const float core = juce::jlimit (0.0f, 1.0f, 1.0f - 1.8f * u);
+
+        if (core > 0.0f)
+        {
+            g.setColour (withAlpha (Theme::fieldCream, 0.9f * core));
+            g.fillEllipse (circle (centre, 4.0f + 2.0f * core));
+        }
+    }
+}
+
+void FieldView::paintProbes (juce::Graphics& g) const
+{
+    g.setFont (juce::Font (11.0f, juce::Font::bold));
+
+    for (int i = 0; i < TendraMod::numProbes; ++i)
+    {
+        const auto centre = probePos (i);
+        const float value = processor.modulation.probeValue[(size_t) i].load (std::memory_order_relaxed);
+
+        g.setColour (Theme::probeColour (i).withAlpha ((juce::uint8) 0xe6));
+        g.drawEllipse (circle (centre, 11.0f), 1.8f);
+
+        const float radius = value < 0.0f ? 2.0f : 2.0f + 4.0f * juce::jmin (1.0f, value);
+        g.setColour (withAlpha (Theme::fieldCream, 0.4f + 0.6f * value));
+        g.fillEllipse (circle (centre, radius));
+
+        g.setColour (Theme::fieldCream.withAlpha ((juce::uint8) 0xd9));
+        g.drawText (probeLabels[i], juce::Rectangle<float> { centre.x + 9.0f, centre.y - 18.0f, 22.0f, 14.0f },
+                    juce::Justification::centredLeft, true);
+    }
+}
+
+void FieldView::strokePoints (juce::Graphics& g, const std::vector<ScanPoint>& points, juce::Colour colour, float alpha) const
+{
+    if (points.size() < 2)
+        return;
+
+    juce::Path path;
+    path.preallocateSpace ((int) points.size() * 3);
+    path.startNewSubPath (toView (points.front()));
+
+    for (size_t j = 1; j < points.size(); ++j)
+        path.lineTo (toView (points[j]));
+
+    g.setColour (withAlpha (colour, alpha));
+    g.strokePath (path, juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+}
+
+//==============================================================================
+void FieldView::mouseMove (const juce::MouseEvent& event)
+{
+    updateCursor (event.position);
+}
+
+void FieldView::mouseDown (const juce::MouseEvent& event)
+{
+    if (armedScan >= 0)
+    {
+        drawPath.clear();
+        drawPath.push_back (toField (event.position));
+        repaint();
+        return;
+    }
+
+    endProbeDrag();
+    dragProbe = probeAt (event.position);
+
+    if (dragProbe >= 0)
+    {
+        // Hosts record automation inside a gesture; both coordinates move together.
+        const auto& params = probeParams[(size_t) dragProbe];
+
+        for (auto* parameter : { params.x, params.y })
+            if (parameter != nullptr)
+                parameter->beginChangeGesture();
+
+        moveProbe (dragProbe, event.position); // the probe jumps to the pointer
+    }
+
+    updateCursor (event.position);
+}
+
+void FieldView::mouseDrag (const juce::MouseEvent& event)
+{
+    if (armedScan >= 0)
+    {
+        const auto q = toField (event.position);
+
+        if (! drawPath.empty())
+        {
+            const float dx = q.x - drawPath.back().x;
+            const float dy = q.y - drawPath.back().y;
+
+            if (dx * dx + dy * dy < minStrokeStepSquared)
+            {
+                repaint();
+                return;
+            }
+        }
+
+        drawPath.push_back (q);
+        repaint();
+        return;
+    }
+
+    if (dragProbe >= 0)
+        moveProbe (dragProbe, event.position);
+}
+
+void FieldView::mouseUp (const juce::MouseEvent& event)
+{
+    // Also when the panel armed a scan in the middle of a drag: the gesture must end.
+    endProbeDrag();
+
+    // A stroke of one point (a click, or a pointer that never left the first spot) changes nothing.
+    if (armedScan >= 0 && drawPath.size() >= 2)
+    {
+        processor.setScanPath (juce::jmin (armedScan, 2), drawPath);
+        repaint();
+    }
+
+    updateCursor (event.position);
+}
+
+void FieldView::endProbeDrag()
+{
+    if (dragProbe < 0)
+        return;
+
+    const auto& params = probeParams[(size_t) dragProbe];
+
+    for (auto* parameter : { params.x, params.y })
+        if (parameter != nullptr)
+            parameter->endChangeGesture();
+
+    dragProbe = -1;
+}
+
+void FieldView::updateCursor (juce::Point<float> pos)
+{
+    if (armedScan >= 0)
+        setMouseCursor (juce::MouseCursor::CrosshairCursor);
+    else if (dragProbe >= 0)
+        setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+    else if (probeAt (pos) >= 0)
+        setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    else
+        setMouseCursor (juce::MouseCursor::NormalCursor);
 }

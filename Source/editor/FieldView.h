@@ -1,15 +1,22 @@
 #pragma once
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <vector>
 
 #include "modulation/ScanPoint.h"
+#include "modulation/TendraMod.h"
 
 class TendraAudioProcessor;
 
 /** The living field with its probes, edges, scan paths, dots and note ripples; probes
-    are dragged and, while a scan is armed, its path is drawn with the mouse. */
+    are dragged and, while a scan is armed, its path is drawn with the mouse.
+
+    Message thread only. Everything it shows it reads from the processor: the field
+    picture under fieldDisplayLock, parameters and published values as atomics, the
+    scan paths as a copy taken under the processor's lock. */
 class FieldView : public juce::Component,
                   private juce::Timer
 {
@@ -17,7 +24,32 @@ public:
     explicit FieldView (TendraAudioProcessor&);
     ~FieldView() override;
 
+    /** A note injection's mark, drawn for 16 ticks after it appeared. */
+    struct Ripple
+    {
+        float x = 0.0f, y = 0.0f; // field-normalised position
+        float age = 0.0f;         // timer ticks since it appeared
+    };
+
+    static constexpr int maxRipples = 16;
+    static constexpr float rippleLifetime = 16.0f;  // ticks
+    static constexpr float probeHitRadius = 18.0f;  // pixels; a press must be strictly closer
+
+    /** Probe i's place in the view's own pixels (from its p{i}x, p{i}y parameters). */
+    juce::Point<float> probePos (int i) const;
+
+    /** Moves probe i to a point in the view, pinned to the field's edges. */
+    void moveProbe (int i, juce::Point<float> pos);
+
+    /** One frame: ripples in and ageing, the field picture copied and coloured, a repaint.
+        The timer calls it every 33 ms. */
+    void timerCallback() override;
+
     void paint (juce::Graphics&) override;
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
 
     /** The scan (0..2) armed for drawing, -1 for none. Set by the control panel. */
     int armedScan = -1;
@@ -25,10 +57,60 @@ public:
     /** The stroke being drawn, in field-normalised coordinates. */
     std::vector<ScanPoint> drawPath;
 
+    const std::vector<Ripple>& getRipples() const noexcept { return ripples; }
+    int getDraggedProbe() const noexcept { return dragProbe; }
+    const juce::Image& getFieldImage() const noexcept { return fieldImage; }
+
 private:
-    void timerCallback() override;
+    /** The probe strictly within the hit radius of a point, the nearest one, the lower
+        index on a tie; -1 for none. */
+    int probeAt (juce::Point<float> pos) const;
+
+    ScanPoint toField (juce::Point<float> pos) const;
+    juce::Point<float> toView (ScanPoint point) const;
+    juce::Point<float> scanDot (int k) const;
+
+    void endProbeDrag();
+    void updateCursor (juce::Point<float> pos);
+
+    void paintField (juce::Graphics&);
+    void paintEdges (juce::Graphics&) const;
+    void paintScans (juce::Graphics&) const;
+    void paintProximity (juce::Graphics&) const;
+    void paintRipples (juce::Graphics&) const;
+    void paintProbes (juce::Graphics&) const;
+    void strokePoints (juce::Graphics&, const std::vector<ScanPoint>&, juce::Colour, float alpha) const;
 
     TendraAudioProcessor& processor;
+    juce::Image fieldImage;
+    std::vector<float> fieldCopy;
+
+    // fieldImage stretched to the pixels it is shown at, redone once per new picture or size.
+    juce::Image shownField;
+    int fieldImageVersion = 0, shownFieldVersion = -1;
+    int dragProbe = -1;
+    std::vector<Ripple> ripples;
+    int lastInjectCount = 0;
+
+    // Parameters looked up once; any may be missing, and then is skipped.
+    struct ProbeParameters
+    {
+        juce::RangedAudioParameter* x = nullptr; // written by drags, with gestures
+        juce::RangedAudioParameter* y = nullptr;
+        std::atomic<float>* plainX = nullptr;    // read for drawing
+        std::atomic<float>* plainY = nullptr;
+    };
+    struct EdgeParameters
+    {
+        std::atomic<float>* conn = nullptr;
+        std::atomic<float>* bend = nullptr;
+    };
+    std::array<ProbeParameters, TendraMod::numProbes> probeParams;
+    std::array<EdgeParameters, TendraMod::numEdges> edgeParams;
+    std::atomic<float>* proxPair = nullptr;
+
+    // The paths as the current paint sees them; the storage is reused from frame to frame.
+    std::array<std::vector<ScanPoint>, TendraMod::numScans> paths;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FieldView)
 };

@@ -2,6 +2,8 @@
 
 #include "editor/Theme.h"
 
+#include <utility>
+
 MorphSlotButton::MorphSlotButton() : juce::Button ({}) {}
 
 void MorphSlotButton::mouseDown (const juce::MouseEvent& event)
@@ -11,12 +13,31 @@ void MorphSlotButton::mouseDown (const juce::MouseEvent& event)
 
     if (mods.isRightButtonDown() || mods.isAltDown() || mods.isCtrlDown())
     {
+        clearPress = true;
+
         if (onClear)
             onClear();
         return;
     }
 
     juce::Button::mouseDown (event);
+}
+
+void MorphSlotButton::mouseDrag (const juce::MouseEvent& event)
+{
+    if (! clearPress)
+        juce::Button::mouseDrag (event);
+}
+
+void MorphSlotButton::mouseUp (const juce::MouseEvent& event)
+{
+    if (std::exchange (clearPress, false))
+    {
+        setState (isMouseOver() ? buttonOver : buttonNormal);
+        return;
+    }
+
+    juce::Button::mouseUp (event);
 }
 
 void MorphSlotButton::clicked()

@@ -13,6 +13,8 @@ public:
     MorphSlotButton();
 
     void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
     void clicked() override;
     void paintButton (juce::Graphics&, bool highlighted, bool down) override;
 
@@ -21,6 +23,11 @@ public:
 
     /** Whether the slot holds a capture; copied from the processor by the panel's timer. */
     bool filled = false;
+
+private:
+    // True from a clear press to its release: the base class must not see that
+    // press's drags, which would mark the button down and make the release a click.
+    bool clearPress = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MorphSlotButton)
 };

@@ -1,5 +1,7 @@
 #include "modulation/ScanPathText.h"
 
+#include "state/NumberText.h"
+
 #include <cmath>
 #include <iomanip>
 #include <locale>
@@ -41,7 +43,7 @@ std::vector<ScanPoint> fromString (const juce::String& text)
             continue;
 
         // "nan", "inf" and numbers beyond float range are no coordinates.
-        const ScanPoint point { (float) parts[0].getDoubleValue(), (float) parts[1].getDoubleValue() };
+        const ScanPoint point { (float) NumberText::read (parts[0]), (float) NumberText::read (parts[1]) };
 
         if (std::isfinite (point.x) && std::isfinite (point.y))
             points.push_back (point);

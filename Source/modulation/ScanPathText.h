@@ -12,7 +12,7 @@ namespace ScanPathText
     juce::String toString (const std::vector<ScanPoint>& path);
 
     /** Reads the points of a text. Pieces that are not exactly "x,y" are skipped;
-        numbers read like String::getDoubleValue (text that is no number reads as 0).
+        numbers read by NumberText::read (text that is no number reads as 0).
         Points with a coordinate that is not a finite float are skipped too. */
     std::vector<ScanPoint> fromString (const juce::String& text);
 }

@@ -72,7 +72,15 @@ void TendraAudioProcessor::requestReseed()
 void TendraAudioProcessor::setParam (const juce::String& id, float plainValue)
 {
     if (auto* parameter = apvts.getParameter (id))
-        parameter->setValueNotifyingHost (parameter->getNormalisableRange().convertTo0to1 (plainValue));
+    {
+        // Clamped before the conversion, which only tolerates values inside the range.
+        const auto& range = parameter->getNormalisableRange();
+        const float normalised = range.convertTo0to1 (range.getRange().clipValue (plainValue));
+
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (normalised);
+        parameter->endChangeGesture();
+    }
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <mutex>
 #include <random>
 
 #include "dsp/FreqShifter.h"
@@ -62,8 +63,9 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     //==============================================================================
-    /** Sets a parameter from a plain value, clamped into its range, notifying the host.
-        An identifier that names no parameter is ignored. */
+    /** Sets a parameter from a plain value, clamped into its range, notifying the host
+        inside a change gesture of its own, so hosts record it as automation. An
+        identifier that names no parameter is ignored. */
     void setParam (const juce::String& id, float plainValue);
 
     /** One control tick: advances the field (or holds it while the morph is on), runs
@@ -71,8 +73,34 @@ public:
         only; processBlock calls it once per controlPeriod samples. */
     void stepAndModulate() noexcept;
 
-    /** Rebuilds scan n's lookup table from scanPaths[n] and hands it to the audio
-        thread. Call after every change of scanPaths[n]; never on the audio thread. */
+    //==============================================================================
+    // Scan paths. The message thread and a host's state thread may both call these at
+    // once (a stroke, a preset or the randomizer against a state load); each takes a
+    // short lock, so a reader never sees a list being replaced. Never on the audio
+    // thread: it reads only the tables that rebuildScanLUT publishes.
+    using ScanPathSet = std::array<std::vector<ScanPoint>, ScanTables::numScans>;
+
+    /** Replaces scan path n (0..2) and rebuilds its table, as one step. */
+    void setScanPath (int n, std::vector<ScanPoint> points);
+
+    /** Replaces all three paths and rebuilds their tables, as one step. */
+    void setScanPaths (ScanPathSet paths);
+
+    /** Empties scan path n (its dot stops and its value falls to 0) and rebuilds its
+        table. An index outside 0..2 is ignored. */
+    void clearScanPath (int n);
+
+    /** A copy of scan path n; empty for an index outside 0..2. */
+    std::vector<ScanPoint> getScanPath (int n) const;
+
+    /** A copy of all three paths. */
+    ScanPathSet getScanPaths() const;
+
+    /** The same into destination, reusing its storage (for repaints). */
+    void copyScanPaths (ScanPathSet& destination) const;
+
+    /** Rebuilds scan n's lookup table from its path and hands it to the audio thread.
+        setScanPath already does this; a caller needs it only to republish. */
     void rebuildScanLUT (int n);
 
     /** Scan path n in its text form ("x,y;x,y", four decimals). */
@@ -119,9 +147,7 @@ public:
     /** Sources, target sums and their published values. */
     ModulationEngine modulation { params };
 
-    /** The drawn scan paths, in drawing order. Edited off the audio thread only; the
-        audio thread sees them through the tables rebuildScanLUT publishes. */
-    std::array<std::vector<ScanPoint>, ScanTables::numScans> scanPaths;
+    /** The audio thread's view of the scan paths (published by rebuildScanLUT). */
     ScanTables scanTables;
 
     // The effect chain, in processing order. Audio thread.
@@ -175,6 +201,11 @@ public:
     juce::SpinLock fieldDisplayLock;
 
 private:
+    /** The drawn scan paths, in drawing order, guarded by scanPathsLock (message
+        thread and state thread; never the audio thread). */
+    ScanPathSet scanPaths;
+    mutable std::mutex scanPathsLock;
+
     /** The snapshots a save writes now: for each slot the load still waiting to be
         installed, else the captured slot, else nothing. Not for the audio thread. */
     SnapshotSet snapshotsForSaving();

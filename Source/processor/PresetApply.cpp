@@ -2,20 +2,20 @@
 
 #include "processor/PluginProcessor.h"
 
+// Each write is a gesture of its own, as setParam's are, so hosts record it.
 void TendraAudioProcessor::resetParametersToDefaults()
 {
     for (auto* parameter : getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            ranged->setValueNotifyingHost (ranged->getDefaultValue());
+    {
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+        parameter->endChangeGesture();
+    }
 }
 
 void TendraAudioProcessor::clearScanPaths()
 {
-    for (int n = 0; n < ScanTables::numScans; ++n)
-    {
-        scanPaths[(size_t) n].clear();
-        rebuildScanLUT (n);
-    }
+    setScanPaths ({});
 }
 
 void TendraAudioProcessor::applyPreset (int index)
@@ -38,11 +38,6 @@ void TendraAudioProcessor::applyPreset (const TendraPresets::Preset& preset)
         setParam (id, value);
 
     for (int n = 0; n < ScanTables::numScans; ++n)
-    {
-        if (preset.scans[(size_t) n].empty())
-            continue;
-
-        scanPaths[(size_t) n] = preset.scans[(size_t) n];
-        rebuildScanLUT (n);
-    }
+        if (! preset.scans[(size_t) n].empty())
+            setScanPath (n, preset.scans[(size_t) n]);
 }

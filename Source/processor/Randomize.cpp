@@ -65,7 +65,7 @@ void TendraAudioProcessor::randomizePatch (bool lockField, bool lockRouting, boo
     if (lockEffects)
         keep (effectIds);
 
-    const auto keptPaths = scanPaths;
+    const auto keptPaths = getScanPaths();
 
     // 2, 3. Start from the defaults with no paths.
     resetParametersToDefaults();
@@ -162,8 +162,7 @@ void TendraAudioProcessor::randomizePatch (bool lockField, bool lockRouting, boo
             continue;
 
         const int shape = random.nextInt (3);
-        scanPaths[(size_t) n] = PatchRandomizer::path (shape, random);
-        rebuildScanLUT (n);
+        setScanPath (n, PatchRandomizer::path (shape, random));
 
         const juce::String scan = "s" + juce::String (n);
         setParam (scan + "sync", on (r() < 0.5f));
@@ -176,9 +175,5 @@ void TendraAudioProcessor::randomizePatch (bool lockField, bool lockRouting, boo
         setParam (id, value);
 
     if (lockRouting)
-    {
-        scanPaths = keptPaths;
-        for (int n = 0; n < ScanTables::numScans; ++n)
-            rebuildScanLUT (n);
-    }
+        setScanPaths (keptPaths);
 }

@@ -3,7 +3,9 @@
 
 #include "processor/PluginProcessor.h"
 
+#include "modulation/ScanPathText.h"
 #include "state/FloatArrayText.h"
+#include "state/NumberText.h"
 #include "state/StateBlock.h"
 
 #include <algorithm>
@@ -43,13 +45,25 @@ std::vector<float> decodeFieldArray (const juce::var& text)
     return values;
 }
 
-// The framework would set a parameter to NaN from a value that reads as NaN; without
-// a value it goes back to its default instead.
-void dropNanValues (juce::ValueTree& state)
+// Every parameter value is read here, once and safely (the framework's own reader
+// overflows on a long exponent), and handed on as a number. A value that reads as NaN
+// is dropped: the framework would set the parameter to NaN, without a value it goes
+// back to its default instead.
+void readParameterValues (juce::ValueTree& state)
 {
     for (auto child : state)
-        if (child.hasProperty (valueId) && std::isnan ((float) child.getProperty (valueId)))
+    {
+        if (! child.hasProperty (valueId))
+            continue;
+
+        const auto& stored = child.getProperty (valueId);
+        const double value = stored.isString() ? NumberText::read (stored.toString()) : (double) stored;
+
+        if (std::isnan ((float) value))
             child.removeProperty (valueId, nullptr);
+        else
+            child.setProperty (valueId, value, nullptr);
+    }
 }
 }
 
@@ -57,10 +71,12 @@ void TendraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
 
+    // One copy of all three, so a load on another thread cannot mix two states' paths.
+    const auto pathCopy = getScanPaths();
     juce::ValueTree paths (scanPathsTag);
 
     for (int n = 0; n < ScanTables::numScans; ++n)
-        paths.setProperty (pathIds[n], scanPathToString (n), nullptr);
+        paths.setProperty (pathIds[n], ScanPathText::toString (pathCopy[(size_t) n]), nullptr);
 
     replaceChildren (state, paths);
 
@@ -109,16 +125,16 @@ void TendraAudioProcessor::setStateInformation (const void* data, int sizeInByte
             return;
 
         auto state = juce::ValueTree::fromXml (*xml);
-        dropNanValues (state);
+        readParameterValues (state);
 
         // Everything is decoded before anything changes.
         const auto paths = state.getChildWithName (scanPathsTag);
         const auto morph = state.getChildWithName (morphTag);
 
-        std::array<juce::String, ScanTables::numScans> pathTexts;
+        ScanPathSet loadedPaths;
 
         for (int n = 0; n < ScanTables::numScans; ++n)
-            pathTexts[(size_t) n] = paths.getProperty (pathIds[n]).toString();
+            loadedPaths[(size_t) n] = ScanPathText::fromString (paths.getProperty (pathIds[n]).toString());
 
         SnapshotSet loaded;
 
@@ -135,8 +151,7 @@ void TendraAudioProcessor::setStateInformation (const void* data, int sizeInByte
         announceStoredSwitchesAndChoices();
 
         if (paths.isValid())
-            for (int n = 0; n < ScanTables::numScans; ++n)
-                setScanPathFromString (n, pathTexts[(size_t) n]);
+            setScanPaths (std::move (loadedPaths));
 
         if (morph.isValid())
             handOverLoadedSnapshots (std::move (loaded));

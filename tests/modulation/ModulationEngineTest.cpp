@@ -43,8 +43,7 @@ struct FrozenField : ::testing::Test
 
     void setPath (int scan, std::vector<ScanPoint> points)
     {
-        p.scanPaths[(size_t) scan] = std::move (points);
-        p.rebuildScanLUT (scan);
+        p.setScanPath (scan, std::move (points));
     }
 
     TendraAudioProcessor p;

@@ -100,11 +100,11 @@ TEST (PatchRandomizer, AThousandRollsGiveOnlyValidPatches)
         EXPECT_EQ (plain (p, "proxPair"), 0.0f);
         EXPECT_EQ (plain (p, "envTarget"), 0.0f);
 
-        EXPECT_FALSE (p.scanPaths[0].empty());
+        EXPECT_FALSE (p.getScanPath (0).empty());
         for (int n = 0; n < 3; ++n)
         {
             const juce::String scan = "s" + juce::String (n);
-            const auto& path = p.scanPaths[(size_t) n];
+            const auto path = p.getScanPath (n);
             EXPECT_TRUE (path.empty() || path.size() == 29 || path.size() == 45 || path.size() == 26);
             for (const auto& point : path)
                 EXPECT_TRUE (within (point.x, 0.08f, 0.92f) && within (point.y, 0.08f, 0.92f));
@@ -148,7 +148,7 @@ TEST (PatchRandomizer, AllLocksKeepEverythingListed)
         p.setParam (id, defaultOf (p, id) == 0.0f ? 1.0f : 0.5f);
 
     auto before = allValues (p);
-    const auto paths = p.scanPaths;
+    const auto paths = p.getScanPaths();
     p.reseedRequest = false;
 
     p.randomizePatch (true, true, true, true, random);
@@ -161,7 +161,7 @@ TEST (PatchRandomizer, AllLocksKeepEverythingListed)
         before.erase (id);
     }
     EXPECT_EQ (after, before);
-    EXPECT_EQ (p.scanPaths, paths);
+    EXPECT_EQ (p.getScanPaths(), paths);
     EXPECT_FALSE (p.reseedRequest.load());
 }
 
@@ -182,7 +182,7 @@ TEST (PatchRandomizer, FieldLockAloneKeepsTheFieldOnly)
     EXPECT_NEAR (plain (p, "flow"), 0.9f, 1e-6f);
     EXPECT_FALSE (p.reseedRequest.load());
     EXPECT_EQ (plain (p, "p0target"), 1.0f);
-    EXPECT_FALSE (p.scanPaths[0].empty());
+    EXPECT_FALSE (p.getScanPath (0).empty());
 }
 
 TEST (PatchRandomizer, WalksPileUpOnTheMargins)

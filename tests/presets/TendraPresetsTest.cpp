@@ -13,7 +13,7 @@ float plain (TendraAudioProcessor& p, const juce::String& id) { return plainValu
 // Values the patch holds for every parameter, and the paths.
 struct Patch
 {
-    explicit Patch (TendraAudioProcessor& p) : values (allParameterValues (p)), paths (p.scanPaths) {}
+    explicit Patch (TendraAudioProcessor& p) : values (allParameterValues (p)), paths (p.getScanPaths()) {}
 
     bool operator== (const Patch& other) const { return values == other.values && paths == other.paths; }
 
@@ -70,7 +70,7 @@ TEST (TendraPresets, EachPresetGivesItsValuesAndDefaultsElsewhere)
 
         for (int n = 0; n < 3; ++n)
         {
-            EXPECT_EQ (p.scanPaths[(size_t) n], preset.scans[(size_t) n]) << n;
+            EXPECT_EQ (p.getScanPath (n), preset.scans[(size_t) n]) << n;
             EXPECT_EQ (p.scanTables.activeCount (n), preset.scans[(size_t) n].empty() ? 0 : 96) << n;
         }
     }
@@ -81,23 +81,23 @@ TEST (TendraPresets, PathShapes)
     TendraAudioProcessor p;
 
     p.applyPreset (3); // "Proximity Pulse"
-    ASSERT_EQ (p.scanPaths[0].size(), 48u);
-    ASSERT_EQ (p.scanPaths[1].size(), 48u);
-    EXPECT_TRUE (p.scanPaths[2].empty());
+    ASSERT_EQ (p.getScanPath (0).size(), 48u);
+    ASSERT_EQ (p.getScanPath (1).size(), 48u);
+    EXPECT_TRUE (p.getScanPath (2).empty());
     EXPECT_EQ (p.scanPathToString (0).upToFirstOccurrenceOf (";", false, false), "0.5100,0.5000");
     EXPECT_EQ (p.scanPathToString (1).upToFirstOccurrenceOf (";", false, false), "0.8100,0.5000");
-    EXPECT_NEAR (p.scanPaths[0][12].x, 0.35f, 1e-6f); // a quarter turn round: straight below the centre
-    EXPECT_NEAR (p.scanPaths[0][12].y, 0.66f, 1e-6f);
-    EXPECT_NEAR (p.scanPaths[0].back().x, 0.35f + 0.16f * std::cos (47.0f * 6.2831855f / 48.0f), 1e-6f);
+    EXPECT_NEAR (p.getScanPath (0)[12].x, 0.35f, 1e-6f); // a quarter turn round: straight below the centre
+    EXPECT_NEAR (p.getScanPath (0)[12].y, 0.66f, 1e-6f);
+    EXPECT_NEAR (p.getScanPath (0).back().x, 0.35f + 0.16f * std::cos (47.0f * 6.2831855f / 48.0f), 1e-6f);
 
     p.applyPreset (4); // "Shimmer Shift"
     EXPECT_EQ (p.scanPathToString (0), "0.1500,0.3500;0.2667,0.6500;0.3833,0.3500;0.5000,0.6500;"
                                        "0.6167,0.3500;0.7333,0.6500;0.8500,0.3500");
-    EXPECT_TRUE (p.scanPaths[1].empty());
+    EXPECT_TRUE (p.getScanPath (1).empty());
 
     p.applyPreset (0); // "Drift Filter" has no paths: all three cleared, the space back off
     for (int n = 0; n < 3; ++n)
-        EXPECT_TRUE (p.scanPaths[(size_t) n].empty());
+        EXPECT_TRUE (p.getScanPath (n).empty());
     EXPECT_EQ (plain (p, "spaceEnable"), 0.0f);
 }
 

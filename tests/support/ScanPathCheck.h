@@ -18,12 +18,16 @@ inline juce::String textFrom (const uint8_t* data, size_t size)
 {
     const auto length = (int) std::min (size, (size_t) 1 << 20);
 
-    if (juce::CharPointer_UTF8::isValidString ((const char*) data, length))
-        return juce::String::fromUTF8 ((const char*) data, length);
+    // Copied with a terminator first: the framework's length-limited UTF-8 reader can
+    // step past the end of a buffer that ends inside a character.
+    const std::string bytes ((const char*) data, (size_t) length);
+
+    if (juce::CharPointer_UTF8::isValidString (bytes.c_str(), length))
+        return juce::String (juce::CharPointer_UTF8 (bytes.c_str()));
 
     std::string ascii;
-    for (int i = 0; i < length; ++i)
-        ascii += (char) (data[i] & 0x7f ? data[i] & 0x7f : ' ');
+    for (const char c : bytes)
+        ascii += (char) (c & 0x7f ? c & 0x7f : ' ');
     return juce::String (ascii.c_str());
 }
 

@@ -81,8 +81,9 @@ inline std::string checkAfterLoad (TendraAudioProcessor& p, const ReactionDiffus
             return "parameter " + d.id.toStdString() + " out of range: " + std::to_string (x);
     }
 
-    for (size_t n = 0; n < p.scanPaths.size(); ++n)
-        for (const auto& point : p.scanPaths[n])
+    const auto paths = p.getScanPaths();
+    for (size_t n = 0; n < paths.size(); ++n)
+        for (const auto& point : paths[n])
             if (! std::isfinite (point.x) || ! std::isfinite (point.y))
                 return "scan path " + std::to_string (n) + " holds a point that is not finite";
 

@@ -3,6 +3,7 @@
 #include "support/SplitWords.h"
 
 #include "TendraRender.h"
+#include "editor/FieldColourMap.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include "presets/TendraPresets.h"
@@ -332,8 +333,8 @@ TEST_F (RenderTest, OutputEqualsTheProcessorDrivenWithTheSameBlocks)
         writeAudio ("in.wav", input, c.rate, 32);
         writeNotes ("notes.mid", 120.0, someNotes); // played at the given tempo, not the file's
 
-        const auto outcome = render (patch + " --midi notes.mid --float --block " + juce::String (c.block) + " --bpm "
-                                     + juce::String (c.bpm) + " --tail " + juce::String (c.tail) + " in.wav out.wav");
+        const auto outcome = render (patch + " --midi notes.mid --float --field-png field.png --block " + juce::String (c.block)
+                                     + " --bpm " + juce::String (c.bpm) + " --tail " + juce::String (c.tail) + " in.wav out.wav");
         ASSERT_EQ (outcome.status, 0) << c.preset << ": " << outcome.err;
 
         TendraAudioProcessor direct;
@@ -347,6 +348,17 @@ TEST_F (RenderTest, OutputEqualsTheProcessorDrivenWithTheSameBlocks)
                                              { return n.beat * 60.0 / c.bpm * c.rate < c.length + tail; });
         EXPECT_GT (inRender, 1) << c.preset;
         EXPECT_EQ (direct.injectCount.load(), inRender) << c.preset;
+
+        // The picture is the field at the end, cell for cell in the editor's colours.
+        const auto picture = juce::ImageFileFormat::loadFrom (file ("field.png"));
+        ASSERT_TRUE (picture.isValid()) << c.preset;
+        int wrongPixels = 0;
+        for (int row = 0; row < ReactionDiffusion::height; ++row)
+            for (int column = 0; column < ReactionDiffusion::width; ++column)
+                wrongPixels += picture.getPixelAt (column, row)
+                                       != FieldColourMap::colourFor (direct.fieldDisplay[(size_t) (row * ReactionDiffusion::width + column)])
+                                   ? 1 : 0;
+        EXPECT_EQ (wrongPixels, 0) << c.preset;
     }
 }
 

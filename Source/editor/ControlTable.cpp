@@ -1,0 +1,269 @@
+#include "editor/ControlTable.h"
+
+#include "editor/Theme.h"
+#include "modulation/TendraMod.h"
+
+namespace ControlTable
+{
+namespace
+{
+using R = juce::Rectangle<int>;
+
+Row knob (juce::String id, R bounds, juce::Colour colour, int page, juce::String tooltip = {})
+{
+    return { Kind::knob, std::move (id), {}, bounds, colour, std::move (tooltip), page };
+}
+
+Row selector (juce::String id, R bounds, int page)
+{
+    return { Kind::selector, std::move (id), {}, bounds, {}, {}, page };
+}
+
+Row toggle (juce::String id, R bounds, int page, juce::String tooltip = {}, juce::Colour tick = {})
+{
+    return { Kind::toggle, std::move (id), {}, bounds, tick, std::move (tooltip), page };
+}
+
+Row caption (juce::String id, juce::String text, R bounds, int page, juce::Colour colour = Theme::textSecondary)
+{
+    return { Kind::caption, std::move (id), std::move (text), bounds, colour, {}, page };
+}
+
+Row section (juce::String text, R bounds, int page)
+{
+    return { Kind::section, text, text, bounds, {}, {}, page };
+}
+
+Row shownWhen (Row row, juce::String syncId, bool synced)
+{
+    row.syncId = std::move (syncId);
+    row.shownWhenSynced = synced;
+    return row;
+}
+
+Row aligned (Row row, juce::Justification justification)
+{
+    row.justification = justification;
+    return row;
+}
+
+juce::String numbered (const char* prefix, int n, const char* suffix)
+{
+    return prefix + juce::String (n) + suffix;
+}
+
+void addFrame (std::vector<Row>& t)
+{
+    const char* ids[] { "feed", "kill", "flow", "mix", "outputGain" };
+    const char* captions[] { "FEED", "KILL", "FLOW", "MIX", "GAIN" };
+
+    for (int i = 0; i < 5; ++i)
+        t.push_back (knob (ids[i], { 623 + 57 * i, 332, 42, 42 }, i < 3 ? Theme::accentSage : Theme::accentRose, alwaysShown));
+    for (int i = 0; i < 5; ++i)
+        t.push_back (caption (captionId (ids[i]), captions[i], { 616 + 57 * i, 376, 57, 15 }, alwaysShown));
+
+    const char* locks[] { "F", "R", "E", "M" };
+    for (int i = 0; i < 4; ++i)
+        t.push_back (caption (juce::String ("lock") + locks[i] + ".letter", locks[i], { 700 + 24 * i, 444, 24, 16 }, alwaysShown));
+
+    t.push_back (toggle ("autoGain", { 806, 433, 94, 20 }, alwaysShown, "Level-match the wet output to the dry input for fair A/B"));
+    t.back().text = "Auto Gain";
+
+    t.push_back (section ("MORPH", { 640, 397, 56, 26 }, alwaysShown));
+    t.push_back (toggle ("morphEnable", { 618, 397, 22, 26 }, alwaysShown,
+                         "Freeze the field and crossfade between snapshots A and B. Turn off to resume evolving from the morphed state."));
+    t.push_back ({ Kind::slider, "morph", {}, { 764, 397, 138, 26 }, {}, "Morph from snapshot A (left) to B (right).", alwaysShown });
+    t.push_back (section ("PATTERN", { 616, 302, 62, 28 }, alwaysShown));
+}
+
+void addProbesPage (std::vector<Row>& t)
+{
+    for (int i = 0; i < TendraMod::numProbes; ++i)
+    {
+        const int y = 92 + 50 * i;
+        t.push_back (caption ("P" + juce::String (i + 1), "P" + juce::String (i + 1), { 616, y, 30, 50 }, probesPage, Theme::probeColour (i)));
+        t.push_back (selector (numbered ("p", i, "target"), { 650, y + 12, 200, 26 }, probesPage));
+        t.push_back (knob (numbered ("p", i, "depth"), { 857, y + 3, 44, 44 }, Theme::probeColour (i), probesPage));
+    }
+}
+
+void addEdgesPage (std::vector<Row>& t)
+{
+    for (int e = 0; e < TendraMod::numEdges; ++e)
+    {
+        const int y = 97 + 50 * e;
+        t.push_back (selector (numbered ("e", e, "conn"), { 618, y + 8, 52, 24 }, edgesPage));
+        t.push_back (selector (numbered ("e", e, "read"), { 674, y + 8, 56, 24 }, edgesPage));
+        t.push_back (selector (numbered ("e", e, "target"), { 734, y + 8, 88, 24 }, edgesPage));
+        t.push_back (knob (numbered ("e", e, "bend"), { 824, y, 40, 40 }, Theme::fieldCream, edgesPage,
+                           "Bend - curve the edge's path through the field"));
+        t.push_back (knob (numbered ("e", e, "depth"), { 864, y, 40, 40 }, Theme::fieldCream, edgesPage,
+                           "Depth - how much this edge modulates its target"));
+    }
+}
+
+// The draw and clear buttons of each scan row are the content's own (they act, they bind nothing).
+void addScanPage (std::vector<Row>& t)
+{
+    for (int k = 0; k < TendraMod::numScans; ++k)
+    {
+        const int y = 92 + 46 * k;
+        const auto sync = numbered ("s", k, "sync");
+        t.push_back (caption ("S" + juce::String (k + 1), "S" + juce::String (k + 1), { 616, y, 22, 46 }, scanPage, Theme::scanColour (k)));
+        t.push_back (shownWhen (knob (numbered ("s", k, "rate"), { 643, y + 5, 36, 36 }, Theme::accentTeal, scanPage,
+                                      "Scan rate (how fast the dot travels the path)"), sync, false));
+        t.push_back (shownWhen (aligned (selector (numbered ("s", k, "div"), { 639, y + 12, 44, 22 }, scanPage),
+                                         juce::Justification::centred), sync, true));
+        t.push_back (toggle (sync, { 685, y + 12, 20, 22 }, scanPage,
+                             "Sync rate to host tempo (the Rate knob then picks the note division)", Theme::scanColour (k)));
+        t.push_back (selector (numbered ("s", k, "target"), { 709, y + 11, 78, 24 }, scanPage));
+        t.push_back (knob (numbered ("s", k, "depth"), { 792, y + 5, 36, 36 }, Theme::accentTeal, scanPage,
+                           "Scan depth (how much it modulates its target)"));
+    }
+
+    t.push_back (caption ("PROX", "PROX", { 616, 234, 34, 46 }, scanPage));
+    t.push_back (selector ("proxPair", { 652, 245, 52, 24 }, scanPage));
+    t.push_back (selector ("proxTarget", { 709, 245, 108, 24 }, scanPage));
+    t.push_back (knob ("proxRange", { 822, 238, 38, 38 }, Theme::fieldCream, scanPage,
+                       "Proximity range (how close the dots must be to count as near)"));
+    t.push_back (knob ("proxDepth", { 864, 238, 38, 38 }, Theme::fieldCream, scanPage,
+                       "Proximity depth (how much it modulates its target)"));
+}
+
+// The envelope meter is the content's own; it binds nothing.
+void addEnvPage (std::vector<Row>& t)
+{
+    const char* ids[] { "envSense", "envAttack", "envRelease" };
+    const char* captions[] { "SENSE", "ATTACK", "RELEASE" };
+
+    for (int i = 0; i < 3; ++i)
+    {
+        t.push_back (knob (ids[i], { 643 + 96 * i, 118, 42, 42 }, Theme::accentRose, envPage));
+        t.push_back (caption (captionId (ids[i]), captions[i], { 616 + 96 * i, 162, 96, 16 }, envPage));
+    }
+
+    t.push_back (knob ("envDepth", { 860, 194, 42, 42 }, Theme::accentRose, envPage));
+    // Under its knob, in the gap above the amount knob, like the other knobs' captions.
+    t.push_back (caption (captionId ("envDepth"), "DEPTH", { 852, 236, 52, 14 }, envPage));
+    t.push_back (selector ("envTarget", { 619, 203, 236, 24 }, envPage));
+    t.push_back (section ("REACTIVE FIELD", { 616, 250, 104, 42 }, envPage));
+    t.push_back (toggle ("reactEnable", { 723, 260, 22, 22 }, envPage,
+                         "When on, incoming MIDI notes inject seeds into the field: pitch maps across X, velocity across Y. "
+                         "Route a MIDI track to Tendra and the field blooms where you play."));
+    t.push_back (knob ("reactAmount", { 861, 250, 34, 34 }, Theme::accentMustard, envPage));
+    t.push_back (caption (captionId ("reactAmount"), "AMOUNT", { 852, 284, 52, 8 }, envPage));
+}
+
+void addMidiPage (std::vector<Row>& t)
+{
+    t.push_back (toggle ("midiOutEnable", { 618, 95, 22, 20 }, midiPage,
+                         "Send the modulation sources out as MIDI CC, so the field can drive other plugins, Max patches or hardware."));
+    t.push_back (caption (captionId ("midiOutEnable"), "MIDI OUT", { 640, 95, 60, 20 }, midiPage));
+    t.push_back (toggle ("midiOutHighRes", { 700, 95, 22, 20 }, midiPage,
+                         "14-bit high-resolution CC (sends an MSB/LSB pair) for smoother modulation."));
+    t.push_back (caption (captionId ("midiOutHighRes"), "14-BIT", { 722, 95, 42, 20 }, midiPage));
+    t.push_back (caption ("CH", "CH", { 764, 95, 20, 20 }, midiPage));
+    t.push_back ({ Kind::stepper, "midiOutChan", {}, { 784, 95, 66, 20 }, {}, "MIDI output channel.", midiPage });
+
+    // The numbers are the default controller numbers, shown whatever mo{r}cc holds.
+    for (int r = 0; r < TendraMod::numSources; ++r)
+    {
+        const int column = r < 7 ? 0 : 1;
+        const int y = 123 + 24 * (r - 7 * column);
+        const auto id = numbered ("mo", r, "en");
+        t.push_back (toggle (id, { 618 + 144 * column, y, 22, 22 }, midiPage));
+        t.push_back (aligned (caption (captionId (id), TendraMod::sourceNames()[r] + "  CC " + juce::String (20 + r),
+                                       { 640 + 144 * column, y, 118, 22 }, midiPage),
+                              juce::Justification::centredLeft));
+    }
+}
+
+struct ModuleKnob
+{
+    const char* id;
+    const char* caption;
+    const char* hiddenWhileSynced = nullptr; // a switch that swaps this knob for a selector
+};
+
+struct ModuleData
+{
+    Module module;
+    const char* enableId;
+    juce::Colour colour;
+    std::vector<ModuleKnob> knobs;
+};
+
+const std::vector<ModuleData>& strip()
+{
+    static const std::vector<ModuleData> data {
+        { { "FILTER", 3, {} }, "filterEnable", Theme::accentRose,
+          { { "filtCutoff", "CUTOFF" }, { "filtReso", "RESO" }, { "filtMorph", "MORPH" } } },
+        { { "GRANULAR", 4, {} }, "grainEnable", Theme::accentTeal,
+          { { "grainSize", "SIZE" }, { "grainDensity", "DENSITY" }, { "grainSpread", "SPREAD" }, { "grainMix", "MIX" } } },
+        { { "SHIFT", 2, {} }, "shiftEnable", Theme::accentRose,
+          { { "shiftHz", "SHIFT" }, { "shiftMix", "MIX" } } },
+        { { "SPACE", 5, "delaySync" }, "spaceEnable", Theme::accentMustard,
+          { { "delayTime", "TIME", "delaySync" }, { "delayFeedback", "FBK" }, { "delayMix", "DLY MIX" }, { "reverbSize", "VERB" }, { "reverbMix", "VRB MIX" } } },
+        { { "STEREO", 0, {} }, "stereoEnable", Theme::accentSage,
+          { { "stereoWidth", "WIDTH" }, { "stereoPan", "PAN" } } },
+    };
+    return data;
+}
+
+void addStrip (std::vector<Row>& t)
+{
+    for (int m = 0; m < (int) strip().size(); ++m)
+    {
+        const auto& data = strip()[(size_t) m];
+        auto inModule = [m] (Row row) { row.module = m; return row; };
+
+        t.push_back (inModule (toggle (data.enableId, {}, alwaysShown)));
+        t.push_back (inModule (section (data.module.title, {}, alwaysShown)));
+
+        for (const auto& k : data.knobs)
+        {
+            auto row = inModule (knob (k.id, {}, data.colour, alwaysShown));
+            t.push_back (k.hiddenWhileSynced != nullptr ? shownWhen (row, k.hiddenWhileSynced, false) : row);
+            t.push_back (inModule (caption (captionId (k.id), k.caption, {}, alwaysShown)));
+        }
+    }
+
+    // The delay's tempo sync: its toggle beside the space module's switch, and the
+    // division selector that stands in for the TIME knob while synced.
+    t.push_back (toggle ("delaySync", { 541, 484, 22, 22 }, alwaysShown, "Sync delay time to host tempo", Theme::accentMustard));
+    t.push_back (shownWhen (aligned (selector ("delayDiv", { 512, 520, 60, 22 }, alwaysShown), juce::Justification::centred),
+                            "delaySync", true));
+}
+
+std::vector<Row> buildRows()
+{
+    std::vector<Row> t;
+    addFrame (t);
+    addProbesPage (t);
+    addEdgesPage (t);
+    addScanPage (t);
+    addEnvPage (t);
+    addMidiPage (t);
+    addStrip (t);
+    return t;
+}
+}
+
+const std::vector<Row>& rows()
+{
+    static const std::vector<Row> table = buildRows();
+    return table;
+}
+
+const std::vector<Module>& modules()
+{
+    static const std::vector<Module> list = []
+    {
+        std::vector<Module> result;
+        for (const auto& data : strip())
+            result.push_back (data.module);
+        return result;
+    }();
+    return list;
+}
+}

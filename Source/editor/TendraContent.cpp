@@ -1,0 +1,504 @@
+#include "editor/TendraContent.h"
+
+#include <BinaryData.h>
+
+#include "editor/Backdrop.h"
+#include "editor/Theme.h"
+#include "presets/TendraPresets.h"
+#include "processor/PluginProcessor.h"
+
+using ControlTable::Kind;
+
+namespace
+{
+const juce::Colour white { 0xffffffff };
+
+void styleSelector (juce::ComboBox& box)
+{
+    box.setColour (juce::ComboBox::backgroundColourId, Theme::surface);
+    box.setColour (juce::ComboBox::textColourId, Theme::textPrimary);
+    box.setColour (juce::ComboBox::outlineColourId, Theme::border);
+    box.setColour (juce::ComboBox::arrowColourId, Theme::textSecondary);
+}
+
+void styleKnob (juce::Slider& knob, juce::Colour colour)
+{
+    knob.setSliderStyle (juce::Slider::RotaryVerticalDrag);
+    knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    knob.setColour (juce::Slider::rotarySliderFillColourId, colour);
+    knob.setColour (juce::Slider::rotarySliderOutlineColourId, Theme::knobTrack);
+    knob.setColour (juce::Slider::thumbColourId, Theme::knobIndicator);
+}
+
+void styleSlider (juce::Slider& slider, const ControlTable::Row& row)
+{
+    switch (row.kind)
+    {
+        case Kind::knob:
+            styleKnob (slider, row.colour);
+            break;
+        case Kind::slider:
+            slider.setSliderStyle (juce::Slider::LinearHorizontal);
+            slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+            slider.setColour (juce::Slider::trackColourId, Theme::accentTeal.withAlpha ((juce::uint8) 0xb2));
+            slider.setColour (juce::Slider::backgroundColourId, Theme::knobTrack);
+            break;
+        default: // the MIDI channel box
+            slider.setSliderStyle (juce::Slider::IncDecButtons);
+            slider.setTextBoxStyle (juce::Slider::TextBoxLeft, false, 30, 18);
+            slider.setColour (juce::Slider::textBoxTextColourId, Theme::textPrimary);
+            slider.setColour (juce::Slider::textBoxOutlineColourId, Theme::border);
+            break;
+    }
+}
+}
+
+TendraContent::TendraContent (TendraAudioProcessor& p)
+    : processor (p), fieldView (p), envMeter (p)
+{
+    logo = juce::ImageCache::getFromMemory (BinaryData::ostrand_icon_png, BinaryData::ostrand_icon_pngSize);
+    fieldView.setComponentID ("fieldView");
+    fieldView.setTitle ("Field");
+    addAndMakeVisible (fieldView);
+
+    buildHeader();
+    buildFieldAndMorphRows();
+    buildTabsAndPageWidgets();
+    buildTableControls();
+
+    setTab (0);
+    startTimer (66);
+}
+
+TendraContent::~TendraContent() = default;
+
+void TendraContent::buildHeader()
+{
+    juce::StringArray presetNames;
+    for (const auto& preset : TendraPresets::all())
+        presetNames.add (preset.name);
+
+    addSelector (presetSelector, "preset", "Preset", presetNames, [this]
+    {
+        const int i = presetSelector.getSelectedItemIndex();
+        if (i >= 0 && i < (int) TendraPresets::all().size())
+            processor.applyPreset (i);
+    });
+
+    addActionButton (randomButton, "random", "RANDOM", Theme::surface, Theme::accentRose, [this]
+    {
+        processor.randomizePatch (locks[0].getToggleState(), locks[1].getToggleState(),
+                                  locks[2].getToggleState(), locks[3].getToggleState());
+    });
+    randomButton.setTooltip ("Grow a fresh patch: a new field, routing and effects. Use the F / R / E / M locks to keep a section across rerolls.");
+
+    const char* letters[] { "F", "R", "E", "M" };
+    const char* names[] { "Lock field", "Lock routing", "Lock effects", "Lock morph" };
+    const char* tips[] { "Lock the field (Feed/Kill/Flow + pattern) across rerolls.",
+                         "Lock the routing (probes, edges, scans, proximity, envelope) across rerolls.",
+                         "Lock the effects across rerolls.",
+                         "Lock the morph (enable + amount) across rerolls. Snapshots are always kept." };
+
+    for (size_t i = 0; i < locks.size(); ++i)
+    {
+        locks[i].setComponentID (juce::String ("lock") + letters[i]);
+        locks[i].setTitle (names[i]);
+        locks[i].setTooltip (tips[i]);
+        addAndMakeVisible (locks[i]);
+    }
+}
+
+void TendraContent::buildFieldAndMorphRows()
+{
+    addActionButton (reseedButton, "reseed", "Reseed", Theme::surfaceRaised, Theme::textPrimary,
+                     [this] { processor.requestReseed(); });
+
+    for (int s = 0; s < (int) slots.size(); ++s)
+    {
+        auto& b = slots[(size_t) s];
+        const juce::String letter = s == 0 ? "A" : "B";
+        b.setButtonText (letter);
+        b.setComponentID ("snapshot" + letter);
+        b.setTitle ("Snapshot " + letter);
+        b.setTooltip ("Click: capture the current field into snapshot " + letter + " (overwrites). Right-click or Alt-click: clear it.");
+        b.onCapture = [this, s] { if (s <= 1) processor.captureRequest[(size_t) s].exchange (true); };
+        b.onClear = [this, s] { if (s <= 1) processor.clearRequest[(size_t) s].exchange (true); };
+        addAndMakeVisible (b);
+    }
+
+    juce::StringArray patternNames;
+    for (const auto& pattern : kPatterns)
+        patternNames.add (pattern.name);
+
+    // A pattern moves feed and kill only; the field evolves on from what it shows.
+    addSelector (patternSelector, "pattern", "Pattern", patternNames, [this]
+    {
+        const int i = patternSelector.getSelectedItemIndex();
+        if (i >= 0 && i < (int) kPatterns.size())
+        {
+            setParamValue ("feed", kPatterns[(size_t) i].feed);
+            setParamValue ("kill", kPatterns[(size_t) i].kill);
+        }
+    });
+}
+
+void TendraContent::buildTabsAndPageWidgets()
+{
+    const char* tabNames[] { "PROBES", "EDGES", "SCAN", "ENV", "MIDI" };
+    for (int k = 0; k < ControlTable::numPages; ++k)
+        addActionButton (tabs[(size_t) k], "tab" + juce::String (k), tabNames[k], Theme::surface, Theme::textSecondary,
+                         [this, k] { setTab (k); });
+
+    envMeter.setComponentID ("envMeter");
+    envMeter.setTitle ("Input envelope");
+    addAndMakeVisible (envMeter);
+    pageMembers[ControlTable::envPage].push_back (&envMeter);
+
+    for (int k = 0; k < (int) drawButtons.size(); ++k)
+    {
+        const juce::String scan (k + 1);
+        auto& draw = drawButtons[(size_t) k];
+        addActionButton (draw, "draw" + juce::String (k), "Draw", Theme::surface, Theme::textSecondary, [this, k] { drawClicked (k); });
+        draw.setClickingTogglesState (true);
+        draw.setColour (juce::TextButton::buttonOnColourId, Theme::accentTeal);
+        draw.setColour (juce::TextButton::textColourOnId, white);
+        draw.setTitle ("Draw scan " + scan);
+        draw.setTooltip ("Arm, then drag on the field to draw this scan's path");
+
+        auto& clear = clearButtons[(size_t) k];
+        addActionButton (clear, "clear" + juce::String (k), "Clr", Theme::surface, Theme::textSecondary,
+                         [this, k] { processor.clearScanPath (juce::jlimit (0, 2, k)); });
+        clear.setTitle ("Clear scan " + scan);
+
+        pageMembers[ControlTable::scanPage].push_back (&draw);
+        pageMembers[ControlTable::scanPage].push_back (&clear);
+    }
+}
+
+void TendraContent::addActionButton (juce::TextButton& button, const juce::String& id, const juce::String& text,
+                                     juce::Colour face, juce::Colour textColour, std::function<void()> onClick)
+{
+    button.setComponentID (id);
+    button.setButtonText (text);
+    button.setTitle (text);
+    button.setColour (juce::TextButton::buttonColourId, face);
+    button.setColour (juce::TextButton::textColourOffId, textColour);
+    button.onClick = std::move (onClick);
+    addAndMakeVisible (button);
+}
+
+// The header's selectors show a placeholder until the user picks an item; nothing
+// binds them, so they never follow a change made elsewhere.
+void TendraContent::addSelector (juce::ComboBox& box, const juce::String& id, const juce::String& placeholder,
+                                 const juce::StringArray& items, std::function<void()> onChange)
+{
+    box.setComponentID (id);
+    box.setTitle (placeholder);
+    box.addItemList (items, 1);
+    box.setTextWhenNothingSelected (placeholder);
+    styleSelector (box);
+    box.onChange = std::move (onChange);
+    addAndMakeVisible (box);
+}
+
+void TendraContent::buildTableControls()
+{
+    for (const auto& row : ControlTable::rows())
+    {
+        auto* component = makeControl (row);
+        component->setComponentID (row.id);
+
+        if (auto* parameter = processor.apvts.getParameter (row.id))
+            component->setTitle (parameter->getName (64));
+
+        if (auto* client = dynamic_cast<juce::SettableTooltipClient*> (component); client != nullptr && row.tooltip.isNotEmpty())
+        {
+            client->setTooltip (row.tooltip);
+            component->setHelpText (row.tooltip);
+        }
+
+        if (row.syncId.isNotEmpty())
+            syncShown.push_back ({ component, processor.apvts.getRawParameterValue (row.syncId), row.shownWhenSynced, row.page });
+        else if (row.page != ControlTable::alwaysShown)
+            pageMembers[(size_t) row.page].push_back (component);
+
+        if (row.module >= 0)
+        {
+            if ((int) strip.size() <= row.module)
+                strip.resize ((size_t) row.module + 1);
+
+            auto& module = strip[(size_t) row.module];
+            if (row.kind == Kind::toggle)
+                module.enable = static_cast<juce::ToggleButton*> (component);
+            else if (row.kind == Kind::section)
+                module.title = static_cast<juce::Label*> (component);
+            else if (row.kind == Kind::knob)
+                module.knobs.push_back ({ static_cast<juce::Slider*> (component), nullptr });
+            else if (row.kind == Kind::caption && ! module.knobs.empty())
+                module.knobs.back().second = static_cast<juce::Label*> (component);
+        }
+    }
+
+    const auto& modules = ControlTable::modules();
+    for (size_t m = 0; m < strip.size() && m < modules.size(); ++m)
+        if (modules[m].titleAfter.isNotEmpty())
+            strip[m].titleAfter = findChildWithID (modules[m].titleAfter);
+}
+
+// Builds, styles, adds and binds the control of one row; returns it.
+juce::Component* TendraContent::makeControl (const ControlTable::Row& row)
+{
+    auto& tree = processor.apvts;
+    std::unique_ptr<juce::Component> made;
+
+    switch (row.kind)
+    {
+        case Kind::knob:
+        case Kind::slider:
+        case Kind::stepper:
+        {
+            auto slider = std::make_unique<juce::Slider>();
+            styleSlider (*slider, row);
+            addAndMakeVisible (*slider);
+            sliderAttachments.push_back (std::make_unique<SliderAttachment> (tree, row.id, *slider));
+            made = std::move (slider);
+            break;
+        }
+        case Kind::selector:
+        {
+            auto box = std::make_unique<juce::ComboBox>();
+            if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (row.id)))
+                box->addItemList (choice->choices, 1);
+            if (row.justification.getFlags() != 0)
+                box->setJustificationType (row.justification);
+            styleSelector (*box);
+            box->setLookAndFeel (&selectorLook);
+            addAndMakeVisible (*box);
+            comboAttachments.push_back (std::make_unique<ComboBoxAttachment> (tree, row.id, *box));
+            made = std::move (box);
+            break;
+        }
+        case Kind::toggle:
+        {
+            auto toggle = std::make_unique<juce::ToggleButton> (row.text);
+            if (! row.colour.isTransparent())
+                toggle->setColour (juce::ToggleButton::tickColourId, row.colour);
+            if (row.text.isNotEmpty())
+                toggle->setColour (juce::ToggleButton::textColourId, Theme::textSecondary);
+            addAndMakeVisible (*toggle);
+            buttonAttachments.push_back (std::make_unique<ButtonAttachment> (tree, row.id, *toggle));
+            made = std::move (toggle);
+            break;
+        }
+        case Kind::caption:
+        case Kind::section:
+        {
+            auto label = std::make_unique<juce::Label>();
+            if (row.kind == Kind::caption)
+                styleLabel (*label, row.text, row.colour);
+            else
+                styleSection (*label, row.text);
+            if (row.justification.getFlags() != 0)
+                label->setJustificationType (row.justification);
+            made = std::move (label);
+            break;
+        }
+    }
+
+    controls.push_back ({ std::move (made), &row });
+    return controls.back().component.get();
+}
+
+void TendraContent::styleLabel (juce::Label& label, const juce::String& text, juce::Colour colour)
+{
+    label.setText (text, juce::dontSendNotification);
+    label.setJustificationType (juce::Justification::centred);
+    label.setColour (juce::Label::textColourId, colour);
+    label.setFont (juce::Font (11.0f, juce::Font::bold));
+    addAndMakeVisible (label);
+}
+
+void TendraContent::styleSection (juce::Label& label, const juce::String& text)
+{
+    label.setText (text, juce::dontSendNotification);
+    label.setJustificationType (juce::Justification::centredLeft);
+    label.setColour (juce::Label::textColourId, Theme::textSecondary);
+    label.setFont (juce::Font (12.0f, juce::Font::bold));
+    addAndMakeVisible (label);
+}
+
+void TendraContent::paint (juce::Graphics& g)
+{
+    Backdrop::paint (g, getWidth(), getHeight(), logo, headerType);
+}
+
+void TendraContent::resized()
+{
+    randomButton.setBounds (596, 16, 70, 24);
+    presetSelector.setBounds (674, 16, 150, 24);
+    fieldView.setBounds (16, 68, 584, 396);
+
+    for (size_t k = 0; k < tabs.size(); ++k)
+        tabs[k].setBounds (617 + 57 * (int) k, 69, k == 4 ? 58 : 55, 22);
+
+    patternSelector.setBounds (678, 305, 226, 22);
+    slots[0].setBounds (697, 397, 28, 26);
+    slots[1].setBounds (727, 397, 28, 26);
+    reseedButton.setBounds (618, 430, 74, 26);
+
+    for (size_t i = 0; i < locks.size(); ++i)
+        locks[i].setBounds (700 + 24 * (int) i, 426, 24, 18);
+
+    envMeter.setBounds (618, 92, 284, 16);
+
+    for (size_t k = 0; k < drawButtons.size(); ++k)
+    {
+        const int y = 92 + 46 * (int) k;
+        drawButtons[k].setBounds (831, y + 12, 42, 22);
+        clearButtons[k].setBounds (875, y + 12, 28, 22);
+    }
+
+    for (auto& control : controls)
+        if (! control.row->bounds.isEmpty())
+            control.component->setBounds (control.row->bounds);
+
+    // Each module's share of the strip is rounded down and cut from what is left.
+    auto area = ControlTable::stripArea;
+    const int stripWidth = area.getWidth();
+    const auto& modules = ControlTable::modules();
+
+    for (size_t m = 0; m < strip.size() && m < modules.size(); ++m)
+    {
+        auto& module = strip[m];
+        const int share = modules[m].sixteenths;
+        const auto moduleArea = area.removeFromLeft (share > 0 ? stripWidth * share / 16 : area.getWidth());
+
+        if (module.title == nullptr || module.enable == nullptr)
+            continue;
+
+        layoutModule (moduleArea, *module.title, *module.enable, module.knobs);
+
+        if (module.titleAfter != nullptr)
+            module.title->setBounds (module.title->getBounds()
+                                         .withLeft (module.titleAfter->getRight() + 4)
+                                         .withRight (moduleArea.getRight() - 4));
+    }
+}
+
+void TendraContent::layoutModule (juce::Rectangle<int> area, juce::Label& title, juce::ToggleButton& enable,
+                                  std::vector<std::pair<juce::Slider*, juce::Label*>> knobs)
+{
+    const int x0 = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
+    const int t = juce::jmin (w, 26);
+    const int hh = juce::jmin (h, 22);
+    enable.setBounds (x0, y, t, hh);
+    title.setBounds (x0 + t, y, w - t, hh);
+
+    if (knobs.empty())
+        return;
+
+    const int column = w / (int) knobs.size();
+    const int rest = h - hh;
+    const int kz = juce::jmin (rest, 50);
+    const int knobTop = y + hh + (kz - 44) / 2;
+    const int captionTop = y + hh + kz;
+    const int captionHeight = juce::jmin (rest - kz, 16);
+
+    int x = x0, remaining = w;
+
+    for (auto& [knob, caption] : knobs)
+    {
+        const int cw = juce::jmin (remaining, column);
+
+        if (knob != nullptr)
+            knob->setBounds (x + (cw - 44) / 2, knobTop, 44, 44);
+        if (caption != nullptr)
+            caption->setBounds (x, captionTop, cw, captionHeight);
+
+        x += cw;
+        remaining -= cw;
+    }
+}
+
+void TendraContent::setTab (int page)
+{
+    currentTab = juce::jlimit (0, ControlTable::numPages - 1, page);
+
+    for (size_t k = 0; k < tabs.size(); ++k)
+    {
+        const bool active = (int) k == currentTab;
+        tabs[k].setColour (juce::TextButton::buttonColourId, active ? Theme::accentRose : Theme::surface);
+        tabs[k].setColour (juce::TextButton::textColourOffId, active ? white : Theme::textSecondary);
+    }
+
+    for (size_t p = 0; p < pageMembers.size(); ++p)
+        for (auto* member : pageMembers[p])
+            member->setVisible ((int) p == currentTab);
+
+    if (currentTab != ControlTable::scanPage)
+    {
+        for (auto& draw : drawButtons)
+            draw.setToggleState (false, juce::dontSendNotification);
+
+        fieldView.armedScan = -1;
+        fieldView.drawPath.clear();
+        fieldView.setMouseCursor (juce::MouseCursor::NormalCursor);
+        fieldView.repaint();
+    }
+
+    updateSyncSwaps();
+}
+
+void TendraContent::updateSyncSwaps()
+{
+    for (const auto& s : syncShown)
+    {
+        const bool synced = s.sync != nullptr && s.sync->load (std::memory_order_relaxed) > 0.5f;
+        const bool onPage = s.page == ControlTable::alwaysShown || s.page == currentTab;
+        s.component->setVisible (onPage && synced == s.whenSynced);
+    }
+}
+
+void TendraContent::timerCallback()
+{
+    updateSyncSwaps();
+
+    for (size_t s = 0; s < slots.size(); ++s)
+    {
+        const bool filled = processor.field.hasSnap[s].load();
+
+        if (slots[s].filled != filled)
+        {
+            slots[s].filled = filled;
+            slots[s].repaint();
+        }
+    }
+}
+
+void TendraContent::setParamValue (const juce::String& id, float value)
+{
+    processor.setParam (id, value);
+}
+
+void TendraContent::drawClicked (int scan)
+{
+    const bool on = drawButtons[(size_t) scan].getToggleState();
+
+    for (size_t k = 0; k < drawButtons.size(); ++k)
+        if ((int) k != scan)
+            drawButtons[k].setToggleState (false, juce::dontSendNotification);
+
+    fieldView.armedScan = on ? scan : -1;
+
+    if (on)
+    {
+        fieldView.setMouseCursor (juce::MouseCursor::CrosshairCursor);
+    }
+    else
+    {
+        fieldView.drawPath.clear();
+        fieldView.setMouseCursor (juce::MouseCursor::NormalCursor);
+    }
+
+    fieldView.repaint();
+}

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "editor/ControlTable.h"
+#include "editor/EnvMeter.h"
+#include "editor/FieldView.h"
+#include "editor/HeaderType.h"
+#include "editor/MorphSlotButton.h"
+#include "editor/SelectorLook.h"
+#include "field/FieldPatterns.h"
+
+class TendraAudioProcessor;
+
+/** The whole user interface on its 920 x 600 logical canvas: the painted backdrop, the
+    field view, the header and morph controls, the five routing pages behind the tab
+    bar and the effect strip. Parameter controls come from ControlTable and are bound
+    by the framework's attachments; the buttons that act (presets, random, reseed,
+    patterns, snapshots, tabs, scan drawing) are members of their own. A 66 ms timer
+    keeps the sync swaps and the snapshot buttons in step with the processor. */
+class TendraContent : public juce::Component,
+                      private juce::Timer
+{
+public:
+    explicit TendraContent (TendraAudioProcessor&);
+    ~TendraContent() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    /** Shows page 0..4 (PROBES, EDGES, SCAN, ENV, MIDI); leaving SCAN disarms drawing. */
+    void setTab (int page);
+    int getCurrentTab() const noexcept { return currentTab; }
+
+    /** Shows a scan's division selector instead of its rate knob while the scan is
+        synced (SCAN page only), and the delay's selector instead of TIME. */
+    void updateSyncSwaps();
+
+    /** The 66 ms tick: sync swaps and the snapshot buttons' filled dots. */
+    void timerCallback() override;
+
+    /** Sets parameter id from a plain value, as the processor's setParam does; an ID
+        that names no parameter does nothing. */
+    void setParamValue (const juce::String& id, float value);
+
+    /** Places one effect module in area: enable toggle and title along the top, then
+        one column per knob with its caption below. */
+    void layoutModule (juce::Rectangle<int> area, juce::Label& title, juce::ToggleButton& enable,
+                       std::vector<std::pair<juce::Slider*, juce::Label*>> knobs);
+
+    void styleLabel (juce::Label&, const juce::String& text, juce::Colour);
+    void styleSection (juce::Label&, const juce::String& text);
+
+    /** The pattern selector's six named (feed, kill) regions. */
+    static constexpr const auto& kPatterns = FieldPatterns::all;
+
+    FieldView& getFieldView() noexcept { return fieldView; }
+    const juce::Image& getLogo() const noexcept { return logo; }
+
+private:
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
+
+    /** A control built from a table row. */
+    struct Control
+    {
+        std::unique_ptr<juce::Component> component;
+        const ControlTable::Row* row;
+    };
+
+    /** A control shown only while its sync switch is on (or off), and only on its page. */
+    struct SyncShown
+    {
+        juce::Component* component;
+        std::atomic<float>* sync;
+        bool whenSynced;
+        int page;
+    };
+
+    /** One effect module's parts, for layoutModule. */
+    struct StripModule
+    {
+        juce::Label* title = nullptr;
+        juce::ToggleButton* enable = nullptr;
+        std::vector<std::pair<juce::Slider*, juce::Label*>> knobs;
+        juce::Component* titleAfter = nullptr;
+    };
+
+    void buildHeader();
+    void buildFieldAndMorphRows();
+    void buildTabsAndPageWidgets();
+    void buildTableControls();
+    juce::Component* makeControl (const ControlTable::Row&);
+    void addActionButton (juce::TextButton&, const juce::String& id, const juce::String& text,
+                          juce::Colour face, juce::Colour textColour, std::function<void()> onClick);
+    void addSelector (juce::ComboBox&, const juce::String& id, const juce::String& placeholder,
+                      const juce::StringArray& items, std::function<void()> onChange);
+    void drawClicked (int scan);
+
+    TendraAudioProcessor& processor;
+    HeaderType headerType;
+
+    FieldView fieldView;
+
+    // Header
+    juce::Image logo;
+    juce::ComboBox presetSelector;
+    juce::TextButton randomButton;
+    std::array<juce::ToggleButton, 4> locks; // F, R, E, M
+
+    // Field row, reseed, morph row
+    juce::ComboBox patternSelector;
+    juce::TextButton reseedButton;
+    std::array<MorphSlotButton, 2> slots;
+
+    // Tab bar and the pages' own widgets
+    std::array<juce::TextButton, ControlTable::numPages> tabs;
+    int currentTab = 0;
+    EnvMeter envMeter;
+    std::array<juce::TextButton, 3> drawButtons, clearButtons;
+
+    // The table's selectors use it; it must outlive them.
+    SelectorLook selectorLook;
+
+    // The table's controls, then their attachments, which must go first.
+    std::vector<Control> controls;
+    std::vector<std::unique_ptr<SliderAttachment>> sliderAttachments;
+    std::vector<std::unique_ptr<ButtonAttachment>> buttonAttachments;
+    std::vector<std::unique_ptr<ComboBoxAttachment>> comboAttachments;
+
+    std::array<std::vector<juce::Component*>, ControlTable::numPages> pageMembers;
+    std::vector<SyncShown> syncShown;
+    std::vector<StripModule> strip;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TendraContent)
+};

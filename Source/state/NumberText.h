@@ -1,0 +1,14 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** Numbers in text that a saved state or a preset carries. */
+namespace NumberText
+{
+    /** The decimal number at the start of a text, read as String::getDoubleValue reads
+        it (leading white space skipped, the rest after the number ignored, no number
+        reads as 0, "nan" and "inf" as themselves) but safe for any number of digits:
+        an exponent too long for an int overflows JUCE's reader. Too large a number
+        reads as an infinity, too small as 0. */
+    double read (const juce::String& text);
+}

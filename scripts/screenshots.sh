@@ -1,0 +1,303 @@
+#!/usr/bin/env bash
+# Screenshots of the standalone application under a virtual display (Xvfb): the whole
+# window, the editor at 920 x 600, then one picture per tab (PROBES, EDGES, SCAN, ENV,
+# MIDI), switched by simulated clicks (xdotool); then the field view played: two
+# pictures a second apart (the field moves), probe 1 dragged to a new place, and a
+# path drawn for scan 1 whose dot then runs along it. Each field scene is checked, and
+# the drag and the stroke are read back from the state the application saves on
+# closing. Audio runs on a dummy JACK server, so no sound card is needed. Installs what
+# it needs and builds through scripts/setup.sh.
+#
+#     scripts/screenshots.sh [output folder]      (default: build/screenshots)
+#
+# Steps are functions, so further scenes (dragging a probe, drawing a scan) can be
+# added: click_at and drag_from_to take positions on the editor's 920 x 600 canvas.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+out="${1:-build/screenshots}"
+app="build/TendraCore_artefacts/Release/Standalone/Tendra"
+readonly editor_width=920 editor_height=600
+
+xvfb_pid=""
+jack_pid=""
+app_pid=""
+scratch=""
+window=""
+editor_x=0 # the editor's top-left corner on the screen
+editor_y=0
+
+log() { echo "screenshots: $*" >&2; }
+
+stop() {
+    if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
+    if [ -n "$jack_pid" ]; then kill "$jack_pid" 2>/dev/null || true; wait "$jack_pid" 2>/dev/null || true; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+    if [ -n "$scratch" ]; then rm -rf "$scratch"; fi
+    app_pid="" jack_pid="" xvfb_pid="" scratch=""
+}
+trap stop EXIT
+
+# Xvfb on the first free display number.
+start_display() {
+    local n=90
+    while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do n=$((n + 1)); done
+    export DISPLAY=":${n}"
+    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+
+    for _ in $(seq 50); do
+        xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    log "Xvfb did not start"; exit 1
+}
+
+# The standalone with a throw-away home folder, so no saved settings or state of the
+# user's own run change the pictures.
+start_app() {
+    HOME="$scratch" "$app" >"$scratch/app.log" 2>&1 &
+    app_pid=$!
+    window="$(xdotool search --sync --onlyvisible --name '^Tendra' | head -n 1)"
+    sleep 2 # first paint, first timer ticks
+    find_editor
+}
+
+# The editor's header band is the only run of its colour (Theme::surface) that starts
+# at the editor's top-left corner and spans its width; its bounding box is the editor.
+find_editor() {
+    local screen="$scratch/screen.png" box
+    import -display "$DISPLAY" -window root "$screen"
+    box="$(convert "$screen" -fill black +opaque '#E1D4BE' -fill white -opaque '#E1D4BE' -format '%@' info:)"
+    # box is WIDTHxHEIGHT+X+Y
+    editor_x="$(echo "$box" | cut -d+ -f2)"
+    editor_y="$(echo "$box" | cut -d+ -f3)"
+    local width="${box%%x*}"
+    if [ "$width" != "$editor_width" ]; then
+        log "editor not found at 920 wide (header box $box); see $scratch/app.log"; exit 1
+    fi
+    log "editor at $editor_x,$editor_y on the screen"
+}
+
+# Mouse out of the window, so no hover highlight or tooltip shows in a picture.
+park_mouse() { xdotool mousemove 1270 1010; }
+
+# shot NAME: the editor alone (920 x 600).
+shot() {
+    park_mouse
+    sleep 0.4
+    import -display "$DISPLAY" -window root -crop "${editor_width}x${editor_height}+${editor_x}+${editor_y}" +repage "$out/$1.png"
+    log "$out/$1.png"
+}
+
+# shot_window NAME: the whole application window, with the wrapper's bars.
+shot_window() {
+    park_mouse
+    sleep 0.4
+    import -display "$DISPLAY" -window "$window" "$out/$1.png"
+    log "$out/$1.png"
+}
+
+# click_at X Y: a left click at a position on the editor's logical canvas.
+click_at() {
+    xdotool mousemove "$((editor_x + $1))" "$((editor_y + $2))" click 1
+    sleep 0.5
+}
+
+# drag_from_to X1 Y1 X2 Y2: a left-button drag on the canvas in small steps.
+drag_from_to() {
+    local steps=12 i
+    xdotool mousemove "$((editor_x + $1))" "$((editor_y + $2))" mousedown 1
+    for i in $(seq 1 "$steps"); do
+        xdotool mousemove "$((editor_x + $1 + ($3 - $1) * i / steps))" "$((editor_y + $2 + ($4 - $2) * i / steps))"
+        sleep 0.03
+    done
+    xdotool mouseup 1
+    sleep 0.5
+}
+
+# hover_at X Y: rests the mouse on a canvas position long enough for its tooltip.
+hover_at() {
+    xdotool mousemove "$((editor_x + $1))" "$((editor_y + $2))"
+    sleep 1.5
+}
+
+# shot_as_is NAME: the editor as it is now, mouse and tooltip included.
+shot_as_is() {
+    import -display "$DISPLAY" -window root -crop "${editor_width}x${editor_height}+${editor_x}+${editor_y}" +repage "$out/$1.png"
+    log "$out/$1.png"
+}
+
+# --- The field view: it moves, a probe is dragged, a scan path is drawn ---------------
+# These scenes need audio running so the field lives: a JACK server with a dummy
+# backend (no sound card needed), which the standalone picks when ALSA has no device.
+
+readonly field_box="584x396+16+68" # the field view on the canvas
+
+fail() { log "FAILED: $*"; exit 1; }
+
+start_audio() {
+    export JACK_DEFAULT_SERVER="tendra-screenshots-$$"
+    jackd --no-realtime -d dummy -r 48000 -p 512 >"$scratch/jack.log" 2>&1 &
+    jack_pid=$!
+    for _ in $(seq 50); do
+        jack_lsp >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    log "JACK did not start; see $scratch/jack.log"; exit 1
+}
+
+# changed_pixels A B BOX: pixels that differ between two editor shots inside BOX
+# (WxH+X+Y on the canvas), ignoring differences of 1 % or less.
+changed_pixels() {
+    convert "$1" -crop "$3" +repage "$scratch/crop-a.png"
+    convert "$2" -crop "$3" +repage "$scratch/crop-b.png"
+    compare -metric AE -fuzz 1% "$scratch/crop-a.png" "$scratch/crop-b.png" null: 2>&1 || true
+}
+
+# changed_box A B: the bounding box (WxH+X+Y, canvas) of what differs inside the field.
+changed_box() {
+    convert "$1" -crop "$field_box" +repage "$scratch/crop-a.png"
+    convert "$2" -crop "$field_box" +repage "$scratch/crop-b.png"
+    local box
+    box="$(convert "$scratch/crop-a.png" "$scratch/crop-b.png" -compose difference -composite \
+           -colorspace gray -threshold 1% -format '%@' info:)"
+    local size="${box%%+*}" x y
+    x="$(echo "$box" | cut -d+ -f2)"
+    y="$(echo "$box" | cut -d+ -f3)"
+    echo "${size}+$((x + 16))+$((y + 68))"
+}
+
+# box_around X Y R: the square of half-size R around a canvas point.
+box_around() { echo "$((2 * $3))x$((2 * $3))+$(($1 - $3))+$(($2 - $3))"; }
+
+# inside BOX OUTER: whether BOX lies within OUTER (both WxH+X+Y).
+inside() {
+    local w h x y W H X Y
+    IFS='x+' read -r w h x y <<<"$1"
+    IFS='x+' read -r W H X Y <<<"$2"
+    [ "$x" -ge "$X" ] && [ "$y" -ge "$Y" ] && [ $((x + w)) -le $((X + W)) ] && [ $((y + h)) -le $((Y + H)) ]
+}
+
+field_moves() {
+    shot field-1
+    sleep 1
+    shot field-2
+    local n
+    n="$(changed_pixels "$out/field-1.png" "$out/field-2.png" "$field_box")"
+    log "the field view changed in $n pixels in a second"
+    [ "$n" -gt 200 ] || fail "the field did not move"
+}
+
+# The morph switch with no snapshot captured holds the field still, so what changes
+# from here on is only what the scenes do.
+freeze_field() {
+    click_at 629 410
+    sleep 0.5
+}
+
+# Probe 1 starts at its default place (0.3, 0.34) and is dragged to (0.15, 0.75).
+readonly probe_from_x=191 probe_from_y=203 probe_to_x=104 probe_to_y=365
+drag_probe() {
+    shot probe-before
+    drag_from_to "$probe_from_x" "$probe_from_y" "$probe_to_x" "$probe_to_y"
+    shot probe-after
+
+    local at_new at_old elsewhere
+    at_new="$(changed_pixels "$out/probe-before.png" "$out/probe-after.png" "$(box_around "$probe_to_x" "$probe_to_y" 20)")"
+    at_old="$(changed_pixels "$out/probe-before.png" "$out/probe-after.png" "$(box_around "$probe_from_x" "$probe_from_y" 20)")"
+    elsewhere="$(changed_pixels "$out/probe-before.png" "$out/probe-after.png" "$(box_around 441 329 30)")"
+    log "probe drag: $at_new pixels changed at the new place, $at_old at the old, $elsewhere around probe 4"
+    [ "$at_new" -gt 100 ] && [ "$at_old" -gt 100 ] && [ "$elsewhere" -eq 0 ] || fail "probe 1 was not seen to move"
+}
+
+# Scan 1 armed (SCAN page, "Draw" of S1), a stroke across the field, then its dot runs.
+readonly stroke_from_x=76 stroke_from_y=420 stroke_to_x=560 stroke_to_y=120
+draw_scan() {
+    click_at 758 80  # SCAN tab
+    click_at 852 115 # "Draw" of S1
+    drag_from_to "$stroke_from_x" "$stroke_from_y" "$stroke_to_x" "$stroke_to_y"
+    shot scan-1
+    sleep 0.3
+    shot scan-2
+
+    local n box stroke_box
+    n="$(changed_pixels "$out/scan-1.png" "$out/scan-2.png" "$field_box")"
+    if [ "$n" -le 20 ]; then # the dot turned round at an end between the shots: once more
+        sleep 0.3
+        shot scan-2
+        n="$(changed_pixels "$out/scan-1.png" "$out/scan-2.png" "$field_box")"
+    fi
+    box="$(changed_box "$out/scan-1.png" "$out/scan-2.png")"
+    stroke_box="$((stroke_to_x - stroke_from_x + 24))x$((stroke_from_y - stroke_to_y + 24))+$((stroke_from_x - 12))+$((stroke_to_y - 12))"
+    log "scan 1: $n pixels changed between the two shots, within $box (the stroke spans $stroke_box)"
+    [ "$n" -gt 20 ] && inside "$box" "$stroke_box" || fail "no dot was seen moving along the stroke"
+}
+
+# Closing the window makes the wrapper save the plug-in's state into its settings
+# file; the probe's parameters and scan 1's path are read back from there.
+check_saved_state() {
+    local X Y WIDTH
+    eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH)=')"
+    xdotool mousemove "$((X + WIDTH - 12))" "$((Y + 12))" click 1 # the title bar's close button
+    for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$app_pid" 2>/dev/null && fail "the application did not close"
+    app_pid=""
+
+    python3 - "$scratch/.config/Tendra.settings" \
+        "$(( (probe_to_x - 16) * 10000 / 584 ))" "$(( (probe_to_y - 68) * 10000 / 396 ))" <<'PY' || fail "the saved state does not show the drag and the stroke"
+import struct, sys, xml.etree.ElementTree as ET
+
+settings, want_x, want_y = sys.argv[1], int(sys.argv[2]) / 10000, int(sys.argv[3]) / 10000
+value = next(v.get("val") for v in ET.parse(settings).getroot().iter("VALUE") if v.get("name") == "filterState")
+
+# The framework's own base-64: "<size>.<chars>", six bits a character, lowest bits first.
+table = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+"
+size, _, chars = value.partition(".")
+bits = sum(table.index(c) << (6 * i) for i, c in enumerate(chars))
+block = (bits & ((1 << (8 * int(size))) - 1)).to_bytes(int(size), "little")
+length = struct.unpack_from("<I", block, 4)[0]
+state = ET.fromstring(block[8:8 + length].split(b"\0")[0])
+
+params = {p.get("id"): float(p.get("value")) for p in state.iter("PARAM")}
+path = state.find("scanPaths").get("s0", "")
+points = len([p for p in path.split(";") if p])
+print(f"saved state: p0x {params['p0x']:.4f} p0y {params['p0y']:.4f} (dragged to {want_x:.4f}, {want_y:.4f}); scan 1 path of {points} points")
+ok = abs(params["p0x"] - want_x) < 0.004 and abs(params["p0y"] - want_y) < 0.004 and points >= 2
+sys.exit(0 if ok else 1)
+PY
+}
+
+# The tab buttons' centres on the canvas, in tab order.
+readonly tab_names=(probes edges scan env midi)
+readonly tab_x=(644 701 758 815 874)
+readonly tab_y=80
+
+main() {
+    scripts/setup.sh
+    mkdir -p "$out"
+    scratch="$(mktemp -d)"
+    start_display
+    start_audio
+    start_app
+    shot_window window
+    shot editor
+
+    for k in "${!tab_names[@]}"; do
+        click_at "${tab_x[$k]}" "$tab_y"
+        shot "page-$((k + 1))-${tab_names[$k]}"
+    done
+
+    hover_at 631 28 # the random button
+    shot_as_is tooltip
+
+    field_moves
+    freeze_field
+    drag_probe
+    draw_scan
+    check_saved_state # closes the application
+
+    stop
+}
+
+main "$@"

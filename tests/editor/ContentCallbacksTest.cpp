@@ -1,0 +1,226 @@
+#include "editor/ContentFixture.h"
+
+#include "presets/TendraPresets.h"
+#include "support/GestureRecorder.h"
+#include "support/PatchValues.h"
+#include "support/StateHelpers.h"
+
+namespace
+{
+// The value a parameter holds after being set to plain value x.
+float stored (TendraAudioProcessor& p, const juce::String& id, float x)
+{
+    auto* parameter = p.apvts.getParameter (id);
+    return parameter->convertFrom0to1 (parameter->convertTo0to1 (x));
+}
+
+void choose (juce::ComboBox& box, int index)
+{
+    box.setSelectedItemIndex (index, juce::sendNotificationSync);
+}
+}
+
+using Callbacks = ContentFixture;
+
+TEST_F (Callbacks, ThePresetSelectorAppliesThePresetAndLeavesFieldAndSnapshotsAlone)
+{
+    StateHelpers::captureConstant (processor, 0, 0.5f, 0.25f);
+    processor.field.seed (7);
+    const auto fieldBefore = processor.field.v;
+    const auto snapshotBefore = processor.field.snapV[0];
+    processor.reseedRequest = false;
+
+    const auto& preset = TendraPresets::all()[2];
+    choose (get<juce::ComboBox> ("preset"), 2);
+
+    for (const auto& [id, value] : preset.params)
+        EXPECT_FLOAT_EQ (plain (id), stored (processor, id, value)) << id;
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ (processor.getScanPath (n).size(), preset.scans[(size_t) n].size()) << "scan " << n;
+
+    EXPECT_TRUE (StateHelpers::bitEqual (processor.field.v, fieldBefore));
+    EXPECT_TRUE (processor.field.hasSnap[0].load());
+    EXPECT_TRUE (StateHelpers::bitEqual (processor.field.snapV[0], snapshotBefore));
+    EXPECT_FALSE (processor.reseedRequest.load());
+    EXPECT_EQ (get<juce::ComboBox> ("pattern").getSelectedItemIndex(), -1);
+}
+
+TEST_F (Callbacks, ThePresetShownAlreadyIsNotAppliedAgainButIsAfterAnother)
+{
+    auto& presets = get<juce::ComboBox> ("preset");
+    choose (presets, 1);
+    const float cutoff = plain ("filtCutoff");
+
+    processor.setParam ("filtCutoff", 19000.0f);
+    choose (presets, 1);
+    EXPECT_FLOAT_EQ (plain ("filtCutoff"), stored (processor, "filtCutoff", 19000.0f));
+
+    choose (presets, 0);
+    choose (presets, 1);
+    EXPECT_FLOAT_EQ (plain ("filtCutoff"), cutoff);
+}
+
+TEST_F (Callbacks, EachPatternSetsFeedAndKillOnly)
+{
+    auto& patterns = get<juce::ComboBox> ("pattern");
+    ASSERT_EQ (patterns.getNumItems(), 6);
+
+    for (int i = 0; i < 6; ++i)
+    {
+        processor.setParam ("flow", 0.77f);
+        processor.setParam ("filtCutoff", 777.0f);
+        processor.reseedRequest = false;
+        const auto fieldBefore = processor.field.v;
+        auto before = allParameterValues (processor);
+
+        ScopedGestureRecorder host (processor);
+        choose (patterns, i);
+
+        const auto& pattern = TendraContent::kPatterns[(size_t) i];
+        EXPECT_EQ (patterns.getItemText (i), pattern.name);
+        EXPECT_FLOAT_EQ (plain ("feed"), stored (processor, "feed", pattern.feed)) << pattern.name;
+        EXPECT_FLOAT_EQ (plain ("kill"), stored (processor, "kill", pattern.kill)) << pattern.name;
+
+        auto after = allParameterValues (processor);
+        before.erase ("feed"), before.erase ("kill"), after.erase ("feed"), after.erase ("kill");
+        EXPECT_EQ (after, before) << pattern.name;
+        EXPECT_FALSE (processor.reseedRequest.load()) << pattern.name;
+        EXPECT_TRUE (StateHelpers::bitEqual (processor.field.v, fieldBefore)) << pattern.name;
+        EXPECT_EQ (host.fault(), "") << pattern.name; // hosts record both writes
+        EXPECT_EQ (get<juce::ComboBox> ("preset").getSelectedItemIndex(), -1);
+    }
+}
+
+TEST_F (Callbacks, SetParamValueConvertsPlainValuesAndIgnoresUnknownIds)
+{
+    content->setParamValue ("filtCutoff", 3000.0f);
+    EXPECT_FLOAT_EQ (plain ("filtCutoff"), 3000.0f);
+    content->setParamValue ("filtCutoff", 1.0e6f); // clamped into the range
+    EXPECT_FLOAT_EQ (plain ("filtCutoff"), 20000.0f);
+    content->setParamValue ("p0target", 12.0f);
+    EXPECT_FLOAT_EQ (plain ("p0target"), 12.0f);
+
+    const auto before = allParameterValues (processor);
+    ScopedGestureRecorder host (processor);
+    content->setParamValue ("noSuchParameter", 0.5f);
+    content->setParamValue ("", 0.5f);
+    EXPECT_EQ (allParameterValues (processor), before);
+    EXPECT_TRUE (host.events.empty());
+}
+
+TEST_F (Callbacks, ReseedRaisesTheRequestForTheNextBlock)
+{
+    processor.reseedRequest = false;
+    EditorDriver::click (get ("reseed"));
+    EXPECT_TRUE (processor.reseedRequest.load());
+}
+
+// Each case marks every section with values the randomizer never rolls (outside its
+// ranges, or off where it resets), so any section it rolls shows a change.
+struct LockCase
+{
+    bool field, routing, effects, morph;
+};
+
+class RandomLocks : public ContentFixture, public ::testing::WithParamInterface<LockCase> {};
+
+TEST_P (RandomLocks, TheRandomButtonKeepsExactlyTheLockedSections)
+{
+    const auto locks = GetParam();
+    choose (get<juce::ComboBox> ("preset"), 3);
+    choose (get<juce::ComboBox> ("pattern"), 4);
+    processor.setParam ("flow", 0.9f);
+    processor.setParam ("feed", 0.089f);
+    processor.setParam ("p0x", 0.05f);
+    processor.setParam ("e2depth", -0.95f);
+    processor.setScanPathFromString (0, "0.05,0.05;0.06,0.95");
+    processor.setParam ("filtCutoff", 15000.0f);
+    processor.setParam ("delayFeedback", 0.94f);
+    processor.setParam ("morphEnable", 1.0f);
+    processor.setParam ("morph", 0.77f);
+    processor.reseedRequest = false;
+    const auto before = allParameterValues (processor);
+    const auto pathBefore = processor.scanPathToString (0);
+
+    const char* lockIds[] { "lockF", "lockR", "lockE", "lockM" };
+    const bool lockStates[] { locks.field, locks.routing, locks.effects, locks.morph };
+    for (int i = 0; i < 4; ++i)
+        get<juce::Button> (lockIds[i]).setToggleState (lockStates[i], juce::dontSendNotification);
+
+    ScopedGestureRecorder host (processor);
+    EditorDriver::click (get ("random"));
+
+    // The randomizer ran (with every lock on it still resets and restores each
+    // parameter) and the host heard every write inside a gesture.
+    EXPECT_EQ ((int) host.changed().size(), (int) before.size());
+    EXPECT_EQ (host.fault(), "");
+
+    auto kept = [&] (std::initializer_list<const char*> ids)
+    {
+        for (auto* id : ids)
+            if (plain (id) != before.at (id))
+                return false;
+        return true;
+    };
+
+    EXPECT_EQ (kept ({ "flow", "feed" }), locks.field);
+    EXPECT_EQ (processor.reseedRequest.load(), ! locks.field); // a fresh start unless the field is locked
+    EXPECT_EQ (kept ({ "p0x", "e2depth" }), locks.routing);
+    EXPECT_EQ (processor.scanPathToString (0) == pathBefore, locks.routing);
+    EXPECT_EQ (kept ({ "filtCutoff", "delayFeedback" }), locks.effects);
+    EXPECT_EQ (kept ({ "morphEnable", "morph" }), locks.morph);
+
+    EXPECT_EQ (get<juce::ComboBox> ("preset").getSelectedItemIndex(), 3);
+    EXPECT_EQ (get<juce::ComboBox> ("pattern").getSelectedItemIndex(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P (EachLockAloneNoneAndAll, RandomLocks,
+                          ::testing::Values (LockCase { false, false, false, false }, LockCase { true, false, false, false },
+                                             LockCase { false, true, false, false }, LockCase { false, false, true, false },
+                                             LockCase { false, false, false, true }, LockCase { true, true, true, true }),
+                          [] (const ::testing::TestParamInfo<LockCase>& info)
+                          {
+                              const auto& l = info.param;
+                              const std::string name = std::string (l.field ? "F" : "") + (l.routing ? "R" : "")
+                                                     + (l.effects ? "E" : "") + (l.morph ? "M" : "");
+                              return name.empty() ? std::string ("NoLock") : "Lock" + name;
+                          });
+
+TEST_F (Callbacks, SnapshotButtonsCaptureOnClickAndClearOnEveryClearGesture)
+{
+    auto& a = get<MorphSlotButton> ("snapshotA");
+    auto& b = get<MorphSlotButton> ("snapshotB");
+    EXPECT_EQ (a.getButtonText(), "A");
+    EXPECT_EQ (b.getTooltip(), "Click: capture the current field into snapshot B (overwrites). Right-click or Alt-click: clear it.");
+
+    EditorDriver::click (a);
+    EXPECT_TRUE (processor.captureRequest[0].load());
+    EXPECT_FALSE (processor.captureRequest[1].load());
+
+    const juce::ModifierKeys clears[] { juce::ModifierKeys::rightButtonModifier,
+                                        juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier,
+                                        juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier };
+    for (const auto& mods : clears)
+    {
+        processor.clearRequest[1] = false;
+        EditorDriver::click (b, mods);
+        EXPECT_TRUE (processor.clearRequest[1].load());
+        EXPECT_FALSE (processor.captureRequest[1].load());
+    }
+}
+
+TEST_F (Callbacks, TheTimerShowsWhetherEachSnapshotHoldsACapture)
+{
+    auto& a = get<MorphSlotButton> ("snapshotA");
+    auto& b = get<MorphSlotButton> ("snapshotB");
+
+    StateHelpers::captureConstant (processor, 1, 0.5f, 0.25f);
+    content->timerCallback();
+    EXPECT_FALSE (a.filled);
+    EXPECT_TRUE (b.filled);
+
+    processor.clearRequest[1] = true;
+    StateHelpers::takeRequests (processor);
+    content->timerCallback();
+    EXPECT_FALSE (b.filled);
+}

@@ -1,0 +1,248 @@
+#include "editor/ContentFixture.h"
+
+#include "editor/Theme.h"
+
+#include <set>
+
+namespace
+{
+// Page members by the documented lists; the scan rate knobs and division selectors
+// belong to no page list (the sync swaps show them).
+std::vector<juce::String> pageMembers (int page)
+{
+    std::vector<juce::String> ids;
+    auto add = [&ids] (juce::String id, bool withCaption = false)
+    {
+        if (withCaption)
+            ids.push_back (id + ".caption");
+        ids.push_back (std::move (id));
+    };
+
+    switch (page)
+    {
+        case 0:
+            for (int i = 0; i < 4; ++i)
+                for (auto id : { "P" + juce::String (i + 1), "p" + juce::String (i) + "target", "p" + juce::String (i) + "depth" })
+                    add (id);
+            break;
+        case 1:
+            for (int e = 0; e < 4; ++e)
+                for (auto* suffix : { "conn", "read", "target", "bend", "depth" })
+                    add ("e" + juce::String (e) + suffix);
+            break;
+        case 2:
+            for (int k = 0; k < 3; ++k)
+                for (auto id : { "S" + juce::String (k + 1), "draw" + juce::String (k), "clear" + juce::String (k),
+                                 "s" + juce::String (k) + "depth", "s" + juce::String (k) + "target", "s" + juce::String (k) + "sync" })
+                    add (id);
+            for (auto* id : { "PROX", "proxPair", "proxTarget", "proxRange", "proxDepth" })
+                add (id);
+            break;
+        case 3:
+            for (auto* id : { "envSense", "envAttack", "envRelease", "envDepth", "reactAmount" })
+                add (id, true);
+            for (auto* id : { "envMeter", "envTarget", "REACTIVE FIELD", "reactEnable" })
+                add (id);
+            break;
+        default:
+            for (auto* id : { "midiOutEnable", "midiOutHighRes" })
+                add (id, true);
+            add ("CH");
+            add ("midiOutChan");
+            for (int r = 0; r < 13; ++r)
+                add ("mo" + juce::String (r) + "en", true);
+            break;
+    }
+
+    return ids;
+}
+
+bool isSwapped (const juce::String& id)
+{
+    return id.matchesWildcard ("s?rate", true) || id.matchesWildcard ("s?div", true) || id == "delayTime" || id == "delayDiv";
+}
+}
+
+using Pages = ContentFixture;
+
+TEST_F (Pages, SetTabShowsItsPageAndHidesTheOthersWhileTheFrameStays)
+{
+    std::set<juce::String> onSomePage;
+    for (int p = 0; p < 5; ++p)
+        for (const auto& id : pageMembers (p))
+            onSomePage.insert (id);
+
+    for (int shown = 0; shown < 5; ++shown)
+    {
+        content->setTab (shown);
+        EXPECT_EQ (content->getCurrentTab(), shown);
+
+        for (int p = 0; p < 5; ++p)
+            for (const auto& id : pageMembers (p))
+                EXPECT_EQ (get (id).isVisible(), p == shown) << id << " with page " << shown << " shown";
+
+        // Everything else (frame, strip) is visible on every page.
+        for (auto* c : content->getChildren())
+        {
+            const auto id = c->getComponentID();
+            if (id.isNotEmpty() && onSomePage.count (id) == 0 && ! isSwapped (id))
+                EXPECT_TRUE (c->isVisible()) << id << " with page " << shown << " shown";
+        }
+    }
+}
+
+TEST_F (Pages, TheActiveTabIsRoseWithWhiteTextAndTheOthersPlain)
+{
+    for (int shown = 0; shown < 5; ++shown)
+    {
+        content->setTab (shown);
+
+        for (int k = 0; k < 5; ++k)
+        {
+            auto& tab = get<juce::TextButton> ("tab" + juce::String (k));
+            EXPECT_EQ (tab.findColour (juce::TextButton::buttonColourId), k == shown ? Theme::accentRose : Theme::surface);
+            EXPECT_EQ (tab.findColour (juce::TextButton::textColourOffId), k == shown ? juce::Colours::white : Theme::textSecondary);
+        }
+    }
+}
+
+TEST_F (Pages, ClickingATabSwitchesToItsPage)
+{
+    EditorDriver::click (get ("tab3"));
+    EXPECT_EQ (content->getCurrentTab(), 3);
+    EXPECT_TRUE (get ("envMeter").isVisible());
+    EXPECT_FALSE (get ("p0target").isVisible());
+}
+
+// For every page and every combination of the four sync switches: a scan's division
+// selector and rate knob never show together and only on SCAN; the delay's selector
+// and TIME knob swap on every page.
+TEST_F (Pages, SyncSwapsShowOneOfEachPairAndScanPairsOnlyOnTheScanPage)
+{
+    for (int combination = 0; combination < 16; ++combination)
+    {
+        for (int k = 0; k < 3; ++k)
+            processor.setParam ("s" + juce::String (k) + "sync", (combination >> k) & 1 ? 1.0f : 0.0f);
+        const bool delaySynced = (combination & 8) != 0;
+        processor.setParam ("delaySync", delaySynced ? 1.0f : 0.0f);
+
+        for (int page = 0; page < 5; ++page)
+        {
+            content->setTab (page);
+            const auto where = "combination " + std::to_string (combination) + ", page " + std::to_string (page);
+
+            for (int k = 0; k < 3; ++k)
+            {
+                const bool synced = (combination >> k) & 1;
+                EXPECT_EQ (get ("s" + juce::String (k) + "div").isVisible(), page == 2 && synced) << where;
+                EXPECT_EQ (get ("s" + juce::String (k) + "rate").isVisible(), page == 2 && ! synced) << where;
+            }
+
+            EXPECT_EQ (get ("delayDiv").isVisible(), delaySynced) << where;
+            EXPECT_EQ (get ("delayTime").isVisible(), ! delaySynced) << where;
+        }
+    }
+}
+
+TEST (PagesAtOpening, ADelaySyncedBeforeTheWindowOpensShowsItsSelectorAtOnce)
+{
+    TendraAudioProcessor processor;
+    processor.setParam ("delaySync", 1.0f);
+    processor.setParam ("s1sync", 1.0f);
+
+    TendraContent content (processor);
+    EXPECT_TRUE (content.findChildWithID ("delayDiv")->isVisible());
+    EXPECT_FALSE (content.findChildWithID ("delayTime")->isVisible());
+    EXPECT_FALSE (content.findChildWithID ("s1div")->isVisible()); // PROBES is shown
+
+    content.setTab (2);
+    EXPECT_TRUE (content.findChildWithID ("s1div")->isVisible());
+    EXPECT_FALSE (content.findChildWithID ("s1rate")->isVisible());
+}
+
+// A host or preset changing a sync switch is followed by the panel's own timer.
+TEST_F (Pages, TheTimerFollowsASyncChangeMadeElsewhere)
+{
+    content->setTab (2);
+    ASSERT_TRUE (get ("s0rate").isVisible());
+
+    processor.setParam ("s0sync", 1.0f);
+    processor.setParam ("delaySync", 1.0f);
+
+    EXPECT_TRUE (EditorDriver::pumpUntil ([&] { return get ("s0div").isVisible() && get ("delayDiv").isVisible(); }));
+    EXPECT_FALSE (get ("s0rate").isVisible());
+    EXPECT_FALSE (get ("delayTime").isVisible());
+}
+
+TEST_F (Pages, ArmingAnotherScanRetargetsTheViewAndKeepsTheStroke)
+{
+    auto& view = content->getFieldView();
+    content->setTab (2);
+
+    EditorDriver::click (get ("draw0"));
+    EXPECT_TRUE (get<juce::Button> ("draw0").getToggleState());
+    EXPECT_EQ (view.armedScan, 0);
+    EXPECT_TRUE (view.getMouseCursor() == juce::MouseCursor::CrosshairCursor);
+
+    view.drawPath = { { 0.1f, 0.1f }, { 0.2f, 0.3f } };
+    EditorDriver::click (get ("draw1"));
+    EXPECT_FALSE (get<juce::Button> ("draw0").getToggleState());
+    EXPECT_TRUE (get<juce::Button> ("draw1").getToggleState());
+    EXPECT_EQ (view.armedScan, 1);
+    EXPECT_EQ (view.drawPath.size(), 2u);
+
+    EditorDriver::click (get ("draw1")); // disarm
+    EXPECT_FALSE (get<juce::Button> ("draw1").getToggleState());
+    EXPECT_EQ (view.armedScan, -1);
+    EXPECT_TRUE (view.drawPath.empty());
+    EXPECT_TRUE (view.getMouseCursor() == juce::MouseCursor::NormalCursor);
+}
+
+TEST_F (Pages, LeavingTheScanPageDisarmsAndDropsTheStroke)
+{
+    auto& view = content->getFieldView();
+    content->setTab (2);
+    EditorDriver::click (get ("draw2"));
+    view.drawPath = { { 0.5f, 0.5f } };
+
+    content->setTab (3);
+    EXPECT_EQ (view.armedScan, -1);
+    EXPECT_TRUE (view.drawPath.empty());
+    EXPECT_TRUE (view.getMouseCursor() == juce::MouseCursor::NormalCursor);
+
+    content->setTab (2);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_FALSE (get<juce::Button> ("draw" + juce::String (k)).getToggleState());
+}
+
+TEST_F (Pages, SwitchingWithinTheScanPageKeepsAnArmedScan)
+{
+    auto& view = content->getFieldView();
+    content->setTab (2);
+    EditorDriver::click (get ("draw1"));
+    view.drawPath = { { 0.5f, 0.5f } };
+
+    content->setTab (2);
+    EXPECT_EQ (view.armedScan, 1);
+    EXPECT_EQ (view.drawPath.size(), 1u);
+    EXPECT_TRUE (get<juce::Button> ("draw1").getToggleState());
+}
+
+TEST_F (Pages, ClearEmptiesThePathEvenWhileArmedAndLeavesTheStroke)
+{
+    auto& view = content->getFieldView();
+    processor.setScanPathFromString (0, "0.1,0.1;0.9,0.9;0.5,0.2");
+    processor.setScanPathFromString (1, "0.2,0.2;0.8,0.8");
+    content->setTab (2);
+    EditorDriver::click (get ("draw0"));
+    view.drawPath = { { 0.3f, 0.3f }, { 0.4f, 0.4f } };
+
+    ASSERT_EQ (processor.scanTables.activeCount (0), 96);
+
+    EditorDriver::click (get ("clear0"));
+    EXPECT_TRUE (processor.getScanPath (0).empty());
+    EXPECT_EQ (processor.scanTables.activeCount (0), 0); // the table went with it
+    EXPECT_EQ (processor.getScanPath (1).size(), 2u);      // only its own scan
+    EXPECT_EQ (view.armedScan, 0);
+    EXPECT_EQ (view.drawPath.size(), 2u);
+}

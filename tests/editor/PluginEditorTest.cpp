@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "editor/Backdrop.h"
+#include "editor/PluginEditor.h"
+#include "editor/Theme.h"
+#include "processor/PluginProcessor.h"
+#include "support/Artefacts.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double aspect = 920.0 / 600.0;
+
+struct Editor
+{
+    TendraAudioProcessor processor;
+    TendraAudioProcessorEditor editor { processor };
+};
+
+void checkScaleAndAspect (TendraAudioProcessorEditor& e, const juce::String& where)
+{
+    auto& content = e.getContent();
+    EXPECT_EQ (content.getBounds(), juce::Rectangle<int> (0, 0, 920, 600)) << where;
+    const float scale = (float) e.getWidth() / 920.0f;
+    EXPECT_TRUE (content.getTransform() == juce::AffineTransform::scale (scale)) << where;
+    EXPECT_NEAR ((double) e.getWidth() / e.getHeight(), aspect, 1.5 / e.getHeight()) << where;
+}
+
+bool near (juce::Colour a, juce::Colour b, int tolerance)
+{
+    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
+        && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
+}
+
+::testing::AssertionResult hasColour (const juce::Image& image, float scale, int x, int y, juce::Colour expected, int tolerance)
+{
+    // The pixel at the centre of logical pixel (x, y).
+    const auto actual = image.getPixelAt ((int) ((x + 0.5f) * scale), (int) ((y + 0.5f) * scale));
+    if (near (actual, expected, tolerance))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "at (" << x << ", " << y << ") x " << scale << ": " << actual.toDisplayString (false)
+                                         << ", expected " << expected.toDisplayString (false);
+}
+
+int countNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance)
+{
+    int n = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            n += near (image.getPixelAt (x, y), colour, tolerance) ? 1 : 0;
+    return n;
+}
+
+}
+
+TEST (EditorWindow, OpensAt920x600AndIsResizableByHostAndCorner)
+{
+    Editor e;
+    EXPECT_EQ (e.editor.getWidth(), 920);
+    EXPECT_EQ (e.editor.getHeight(), 600);
+    EXPECT_TRUE (e.editor.isResizable());
+    EXPECT_TRUE (e.editor.resizableCorner != nullptr);
+
+    auto* constrainer = e.editor.getConstrainer();
+    ASSERT_NE (constrainer, nullptr);
+    EXPECT_EQ (constrainer->getMinimumWidth(), 690);
+    EXPECT_EQ (constrainer->getMinimumHeight(), 450);
+    EXPECT_EQ (constrainer->getMaximumWidth(), 1380);
+    EXPECT_EQ (constrainer->getMaximumHeight(), 900);
+    EXPECT_DOUBLE_EQ (constrainer->getFixedAspectRatio(), aspect);
+    checkScaleAndAspect (e.editor, "at opening");
+}
+
+// Requests as a host or the corner makes them: too big, too small, and of another
+// shape. The constrainer keeps every result within the limits at 920 : 600, and the
+// content follows at scale width / 920.
+TEST (EditorWindow, ResizeRequestsAreLimitedAndCorrectedToTheAspectRatio)
+{
+    struct Request
+    {
+        int w, h;
+        int expectedW; // 0: any width the aspect allows
+    };
+
+    const Request requests[] { { 2000, 1400, 1380 }, { 100, 80, 690 }, { 1380, 900, 1380 }, { 690, 450, 690 },
+                               { 1000, 600, 0 }, { 920, 700, 0 }, { 1200, 300, 0 }, { 700, 899, 0 } };
+
+    for (const auto& r : requests)
+    {
+        Editor e;
+        e.editor.setBoundsConstrained ({ 0, 0, r.w, r.h });
+        const auto where = juce::String (r.w) + " x " + juce::String (r.h) + " gave "
+                         + juce::String (e.editor.getWidth()) + " x " + juce::String (e.editor.getHeight());
+
+        EXPECT_GE (e.editor.getWidth(), 690) << where;
+        EXPECT_LE (e.editor.getWidth(), 1380) << where;
+        EXPECT_GE (e.editor.getHeight(), 450) << where;
+        EXPECT_LE (e.editor.getHeight(), 900) << where;
+        if (r.expectedW != 0)
+            EXPECT_EQ (e.editor.getWidth(), r.expectedW) << where;
+        checkScaleAndAspect (e.editor, where);
+    }
+}
+
+TEST (EditorWindow, TheContentIsScaledAsAWholeAtTheLimits)
+{
+    Editor e;
+    const std::pair<int, float> sizes[] { { 690, 0.75f }, { 1380, 1.5f }, { 920, 1.0f } };
+
+    for (const auto& [width, scale] : sizes)
+    {
+        e.editor.setSize (width, (int) std::lround (width / aspect));
+        EXPECT_TRUE (e.editor.getContent().getTransform() == juce::AffineTransform::scale (scale)) << width;
+        EXPECT_EQ (e.editor.getContent().findChildWithID ("fieldView")->getBounds(), juce::Rectangle<int> (16, 68, 584, 396));
+    }
+}
+
+// Without a tooltip window nothing would ever show the controls' tooltips.
+TEST (EditorWindow, OwnsATooltipWindowAboveTheContent)
+{
+    Editor e;
+    juce::TooltipWindow* tips = nullptr;
+    int tipsIndex = -1, contentIndex = -1;
+
+    for (int i = 0; i < e.editor.getNumChildComponents(); ++i)
+    {
+        auto* c = e.editor.getChildComponent (i);
+        if (auto* t = dynamic_cast<juce::TooltipWindow*> (c))
+            tips = t, tipsIndex = i;
+        if (c == &e.editor.getContent())
+            contentIndex = i;
+    }
+
+    ASSERT_NE (tips, nullptr);
+    EXPECT_TRUE (tips->isAlwaysOnTop() || tipsIndex > contentIndex);
+}
+
+TEST (EditorWindow, TheIconIsLoaded)
+{
+    Editor e;
+    const auto& logo = e.editor.getContent().getLogo();
+    ASSERT_TRUE (logo.isValid());
+    EXPECT_GT (logo.getWidth(), 0);
+    EXPECT_GT (logo.getHeight(), 0);
+}
+
+// The whole window rendered at scale 1 and 1.5 (kept as build artefacts), with pixels
+// that show the backdrop's layout: header band, hairlines, icon, emblem, wordmark
+// letters in their boxes and colours, version text, bottom band.
+TEST (EditorWindow, RendersTheBackdropAtScales1And1_5)
+{
+    const auto hairlineOnHeader = Theme::surface.overlaidWith (Theme::border.withAlpha ((juce::uint8) 0x99));
+    const auto band = Theme::background.overlaidWith (Theme::surface.withAlpha ((juce::uint8) 0x80));
+    const auto hairlineOnBand = band.overlaidWith (Theme::border.withAlpha ((juce::uint8) 0x99));
+
+    for (const float scale : { 1.0f, 1.5f })
+    {
+        Editor e;
+        e.editor.setSize ((int) (920 * scale), (int) (600 * scale));
+        const auto image = e.editor.createComponentSnapshot (e.editor.getLocalBounds(), true, 1.0f);
+        ASSERT_EQ (image.getWidth(), (int) (920 * scale));
+        keepArtefact (image, "editor-" + juce::String (scale, 1) + ".png");
+
+        const int flat = scale == 1.0f ? 1 : 2;
+        EXPECT_TRUE (hasColour (image, scale, 200, 8, Theme::surface, flat));
+        EXPECT_TRUE (hasColour (image, scale, 300, 45, Theme::surface, flat));
+        EXPECT_TRUE (hasColour (image, scale, 608, 300, Theme::background, flat)); // between field view and pages
+        EXPECT_TRUE (hasColour (image, scale, 8, 540, band, flat));
+        EXPECT_TRUE (hasColour (image, scale, 600, 597, band, flat)); // under the strip
+        EXPECT_TRUE (hasColour (image, scale, 32, 28, Theme::canvasDark, 8)); // the icon's dark tile, fully opaque
+        EXPECT_TRUE (hasColour (image, scale, 364, 36, Theme::accentRose, flat)); // the emblem's pot on its centre line
+
+        if (scale == 1.0f)
+        {
+            EXPECT_TRUE (hasColour (image, scale, 200, 55, hairlineOnHeader, 1));
+            EXPECT_TRUE (hasColour (image, scale, 8, 476, hairlineOnBand, 1));
+        }
+
+        auto scaled = [scale] (juce::Rectangle<int> r) { return (r.toFloat() * scale).getSmallestIntegerContainer(); };
+        const int enough = (int) (30 * scale * scale);
+
+        EXPECT_GT (countNear (image, scaled ({ 56, 16, 80, 24 }), Theme::textPrimary, 12), enough); // "Ostrand"
+        EXPECT_GT (countNear (image, scaled ({ 876, 20, 40, 16 }), Theme::textSecondary, 12), (int) (8 * scale * scale)); // "v1.3"
+
+        for (int k = 0; k < 6; ++k)
+        {
+            const auto box = scaled (Backdrop::letterBox (920, k));
+            const auto own = Backdrop::letterColour (k);
+            EXPECT_EQ (box.getX(), (int) ((382 + 26 * k) * scale));
+            EXPECT_GT (countNear (image, box, own, 10), enough) << "letter " << k << " at " << scale;
+
+            for (int j = 0; j < 6; ++j)
+                if (Backdrop::letterColour (j) != own)
+                    EXPECT_EQ (countNear (image, box.reduced ((int) (3 * scale), 0), Backdrop::letterColour (j), 10), 0)
+                        << "letter " << k << " shows the colour of letter " << j << " at " << scale;
+        }
+    }
+}
