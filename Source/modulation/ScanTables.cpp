@@ -46,7 +46,9 @@ int ScanTables::buildTable (const std::vector<ScanPoint>& path, std::array<ScanP
             ++segment;
 
         const float d = length[(size_t) segment + 1] - length[(size_t) segment];
-        const float f = d > 0.000001f ? (target - length[(size_t) segment]) / d : 0.0f;
+        // Rounding in the running length can put the last targets a little past the
+        // path's end; on a short last segment that would step visibly off the path.
+        const float f = d > 0.000001f ? std::clamp ((target - length[(size_t) segment]) / d, 0.0f, 1.0f) : 0.0f;
         const auto& a = path[(size_t) segment];
         const auto& b = path[(size_t) segment + 1];
         table[(size_t) j] = { a.x + f * (b.x - a.x), a.y + f * (b.y - a.y) };

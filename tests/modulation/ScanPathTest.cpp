@@ -142,3 +142,19 @@ TEST (ScanPathText, ReadsWhatItWritesAndSkipsMalformedPieces)
         }
     }
 }
+
+// Rounding in the running length must never carry the table past the path's end: a
+// long path ending in a short step ends exactly on its last point.
+TEST (ScanTables, EndsExactlyOnTheLastPointAfterALongRun)
+{
+    const std::vector<ScanPoint> path { { 0.0f, 5.0f }, { 1.0f, 0.0f }, { 10.0f, 0.0f }, { 11101.0f, 0.0f }, { 1.0f, 0.0f }, { 0.0f, 25.0f } };
+    std::array<ScanPoint, ScanTables::tableSize> table {};
+    ASSERT_EQ (ScanTables::buildTable (path, table), ScanTables::tableSize);
+
+    EXPECT_EQ (table.back(), path.back());
+    for (const auto& entry : table)
+    {
+        EXPECT_GE (entry.y, 0.0f);
+        EXPECT_LE (entry.y, 25.0f);
+    }
+}

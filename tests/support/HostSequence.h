@@ -181,8 +181,9 @@ inline std::string run (const uint8_t* data, size_t size)
 
             default: // a scan path from text
             {
+                const int scan = bytes.pick (4) - 1; // -1 and 3 name no scan
                 const int length = std::min (bytes.next(), (int) (bytes.size - bytes.position));
-                p.setScanPathFromString (bytes.pick (4) - 1, ScanPathCheck::textFrom (bytes.data + bytes.position, (size_t) length));
+                p.setScanPathFromString (scan, ScanPathCheck::textFrom (bytes.data + bytes.position, (size_t) length));
                 bytes.position += (size_t) length;
                 break;
             }

@@ -69,7 +69,9 @@ inline std::string check (const juce::String& text)
         const float slackX = 1e-5f * std::max (1.0f, right - left), slackY = 1e-5f * std::max (1.0f, bottom - top);
 
         if (! (e.x >= left - slackX && e.x <= right + slackX && e.y >= top - slackY && e.y <= bottom + slackY))
-            return "table entry " + std::to_string (i) + " lies off the path";
+            return "table entry " + std::to_string (i) + " (" + std::to_string (e.x) + ", " + std::to_string (e.y)
+                   + ") lies off the path's box x " + std::to_string (left) + ".." + std::to_string (right) + ", y "
+                   + std::to_string (top) + ".." + std::to_string (bottom);
     }
 
     ScanTables tables;
