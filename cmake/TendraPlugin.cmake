@@ -2,16 +2,21 @@
 # code and the JUCE modules, compiled once. The three formats, the tests and
 # the benchmarks link it.
 
+# Never change this URI: hosts identify saved LV2 sessions by it.
+set(TENDRA_LV2_URI "https://tendra.dev/plugins/tendra")
+
 juce_add_plugin(TendraCore
     PRODUCT_NAME "Tendra"
     VERSION ${PROJECT_VERSION}
     COMPANY_NAME "Tendra"
+    # Hosts show these as the author's data (LV2 doap:maintainer, VST3 factory info).
+    COMPANY_WEBSITE "https://tendra.dev"
+    DESCRIPTION "Audio effect played by a living reaction-diffusion pattern"
     BUNDLE_ID "dev.tendra.tendra"
     PLUGIN_MANUFACTURER_CODE Tndr
     PLUGIN_CODE Tnd1
     FORMATS Standalone VST3 LV2
-    # Never change this URI: hosts identify saved LV2 sessions by it.
-    LV2URI "https://tendra.dev/plugins/tendra"
+    LV2URI "${TENDRA_LV2_URI}"
     IS_SYNTH FALSE
     NEEDS_MIDI_INPUT TRUE
     NEEDS_MIDI_OUTPUT TRUE
@@ -34,23 +39,30 @@ target_include_directories(TendraCore PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/Source
 target_compile_definitions(TendraCore
     PUBLIC
         # Debian's patched JUCE ignores the LV2URI argument above.
-        JucePlugin_LV2URI="https://tendra.dev/plugins/tendra"
+        JucePlugin_LV2URI="${TENDRA_LV2_URI}"
         JUCE_DISPLAY_SPLASH_SCREEN=0
         JUCE_REPORT_APP_USAGE=0
         JUCE_WEB_BROWSER=0
         JUCE_USE_CURL=0
-        JUCE_USE_FLAC=0
+        # FLAC through Debian's libFLAC (JUCE's copy is stripped): the renderer reads FLAC.
+        JUCE_USE_FLAC=1
         JUCE_USE_OGGVORBIS=0
         JUCE_JACK=1
         JUCE_ALSA=1
         JUCE_VST3_CAN_REPLACE_VST2=0
+        # Tendra reads only note-ons: no 2080 "MIDI CC" parameters for hosts to list.
+        JUCE_VST3_EMULATE_MIDI_CC_WITH_PARAMETERS=0
         JUCE_MODAL_LOOPS_PERMITTED=0
         JUCE_STRICT_REFCOUNTEDPOINTER=1)
+
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(FLAC REQUIRED IMPORTED_TARGET flac)
 
 target_link_libraries(TendraCore
     PRIVATE
         juce::juce_audio_utils
     PUBLIC
+        PkgConfig::FLAC
         juce::juce_recommended_config_flags)
 
 # Same float results whatever the optimiser fuses: the fast field sweep is
@@ -70,3 +82,11 @@ function(tendra_link_core target)
     target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:TendraCore,INCLUDE_DIRECTORIES>)
     target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:TendraCore,COMPILE_DEFINITIONS>)
 endfunction()
+
+if(TENDRA_SANITIZE)
+    # JUCE's FLAC reader shifts negative samples left: defined from C++20, undefined in
+    # C++17, the same instruction either way. UBSan would stop every FLAC read there.
+    set_source_files_properties("${JUCE_MODULES_DIR}/juce_audio_formats/juce_audio_formats.cpp"
+        TARGET_DIRECTORY TendraCore
+        PROPERTIES COMPILE_OPTIONS "-fno-sanitize=shift-base")
+endif()

@@ -10,7 +10,7 @@ add_executable(TendraTests
 
 target_include_directories(TendraTests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
 tendra_link_core(TendraTests)
-target_link_libraries(TendraTests PRIVATE GTest::gtest)
+target_link_libraries(TendraTests PRIVATE GTest::gtest TendraTurtleFix TendraRender)
 
 gtest_discover_tests(TendraTests DISCOVERY_TIMEOUT 60)
 
@@ -34,3 +34,12 @@ set_tests_properties(StandaloneWithoutDisplaySaysSo PROPERTIES
 add_test(NAME SubsystemsIncludeNoProcessorOrEditor
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}/Source
             -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/CheckLayering.cmake")
+include(HostTests)
+
+# tendra-render as a process: exit statuses, stderr, the progress bar on a terminal only.
+add_test(NAME RenderCommandLine
+    COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/tests/tools/render/render-cli.sh" $<TARGET_FILE:tendra-render>)
+
+# The README's install and uninstall lines, into an empty home folder.
+add_test(NAME InstallAndUninstall
+    COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/tests/install-check.sh" "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_BINARY_DIR}")

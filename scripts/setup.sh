@@ -8,10 +8,13 @@ packages=(
     cmake ninja-build g++ pkg-config ccache
     juce-modules-source juce-tools   # JUCE 7.0.5 and, through it, the X11/ALSA/freetype headers
     libjack-jackd2-dev               # JACK for the standalone application
+    libflac-dev                      # FLAC input for the renderer (Debian strips JUCE's copy)
     libgtest-dev libbenchmark-dev
     fonts-lato                       # the header typeface, embedded into the build as binary data
     xvfb imagemagick xdotool         # screenshots of the standalone under a virtual display
     jackd2 python3                   # ... with audio on a dummy JACK server; the saved state read back
+    # Real-host tests: LV2 schemas and tools, jalv on the dummy JACK server, xvfb-run's xauth
+    lv2-dev sordi lilv-utils jalv xauth
 )
 
 missing=()
@@ -26,7 +29,8 @@ if ((${#missing[@]} > 0)); then
     if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
     echo "Installing: ${missing[*]}"
     $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+    # jackd2 asks about realtime scheduling; sudo would drop the variable if set before it.
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release

@@ -18,6 +18,19 @@ void TendraAudioProcessor::readHostTempo()
 
 void TendraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    runFrame (buffer, midi, true);
+}
+
+// The host's own bypass (a host switch or the VST3 wrapper's "Bypass") behaves like the
+// "bypass" parameter: the field, the envelope and the control changes keep running and
+// incoming MIDI is consumed; only the effect stages are skipped.
+void TendraAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    runFrame (buffer, midi, false);
+}
+
+void TendraAudioProcessor::runFrame (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool runStages)
+{
     // A fresh spot leaves hundreds of subnormal cells in the field; without
     // flush-to-zero a tick then runs many times slower.
     juce::ScopedNoDenormals noDenormals;
@@ -40,7 +53,7 @@ void TendraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         // Incoming MIDI is consumed here and never passed on.
         midi.clear();
 
-        finishFrame (buffer, midi, 0);
+        finishFrame (buffer, midi, 0, runStages);
         return;
     }
 
@@ -60,7 +73,7 @@ void TendraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         startFrame (chunk, midi,
                     start == 0 ? std::numeric_limits<int>::min() : start,
                     start + length >= numSamples ? std::numeric_limits<int>::max() : start + length);
-        finishFrame (chunk, chunkMidiOut, start);
+        finishFrame (chunk, chunkMidiOut, start, runStages);
     }
 
     // The incoming MIDI is consumed; the chunks' control changes take its place.
@@ -77,7 +90,8 @@ void TendraAudioProcessor::startFrame (const juce::AudioBuffer<float>& buffer, c
     injectNotes (midi, firstPosition, endPosition);
 }
 
-void TendraAudioProcessor::finishFrame (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiOut, int midiOutPosition) noexcept
+void TendraAudioProcessor::finishFrame (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiOut, int midiOutPosition,
+                                        bool runStages) noexcept
 {
     const int numSamples = buffer.getNumSamples();
     const int outputs = getTotalNumOutputChannels();
@@ -85,7 +99,7 @@ void TendraAudioProcessor::finishFrame (juce::AudioBuffer<float>& buffer, juce::
     runControlTicks (numSamples);
     sendControlChanges (midiOut, midiOutPosition);
 
-    if (params.isOn (ParamIndex::bypass))
+    if (! runStages || params.isOn (ParamIndex::bypass))
         return;
 
     const float inputLevel = params.isOn (ParamIndex::autoGain) ? OutputStage::rms (buffer, outputs) : 0.0f;

@@ -53,6 +53,12 @@ public:
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
 
+    /** The host's bypass: the same frame as processBlock with the effect stages
+        skipped, so the audio leaves unchanged while the field, the envelope and the
+        control changes run on and incoming MIDI is consumed. */
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlockBypassed;
+
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
@@ -209,13 +215,15 @@ private:
         thread. */
     void handOverLoadedSnapshots (SnapshotSet loaded);
 
+    void announceStoredSwitchesAndChoices();
     void resetParametersToDefaults();
     void clearScanPaths();
     void readHostTempo();
     void updateEnvelope (const juce::AudioBuffer<float>&) noexcept;
     void takeRequests() noexcept;
+    void runFrame (juce::AudioBuffer<float>&, juce::MidiBuffer&, bool runStages);
     void startFrame (const juce::AudioBuffer<float>&, const juce::MidiBuffer& midiIn, int firstPosition, int endPosition) noexcept;
-    void finishFrame (juce::AudioBuffer<float>&, juce::MidiBuffer& midiOut, int midiOutPosition) noexcept;
+    void finishFrame (juce::AudioBuffer<float>&, juce::MidiBuffer& midiOut, int midiOutPosition, bool runStages) noexcept;
     void injectNotes (const juce::MidiBuffer&, int firstPosition, int endPosition) noexcept;
     void runControlTicks (int numSamples) noexcept;
     void sendControlChanges (juce::MidiBuffer&, int samplePosition) noexcept;

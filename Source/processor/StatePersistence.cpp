@@ -98,6 +98,21 @@ void TendraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         copyXmlToBinary (*xml, destData);
 }
 
+// After a load every host must hear each switch and menu at its stored value. The tree
+// skips a parameter whose stored value equals its cached plain value, a switch keeps the
+// raw value a host gave it (0.23 reads as off but stays 0.23), and some hosts keep their
+// own unrounded copy of what they sent; so each is set and announced again.
+void TendraAudioProcessor::announceStoredSwitchesAndChoices()
+{
+    for (int i = 0; i < ParamIndex::count; ++i)
+    {
+        auto& parameter = params.parameter (i);
+
+        if (parameter.isDiscrete() || parameter.isBoolean())
+            parameter.setValueNotifyingHost (parameter.convertTo0to1 (params.plain (i)));
+    }
+}
+
 void TendraAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // Nothing escapes to the host: running out of memory on a huge block leaves the
@@ -133,6 +148,7 @@ void TendraAudioProcessor::setStateInformation (const void* data, int sizeInByte
         }
 
         apvts.replaceState (state);
+        announceStoredSwitchesAndChoices();
 
         if (paths.isValid())
             setScanPaths (std::move (loadedPaths));

@@ -3,6 +3,8 @@
 #include "state/ParameterLayout.h"
 #include "support/StateHelpers.h"
 
+#include <algorithm>
+#include <map>
 #include <cmath>
 
 using namespace StateHelpers;
@@ -127,6 +129,53 @@ TEST (StatePersistence, RoundTripIntoAFreshProcessorIsExact)
     {
         EXPECT_EQ (morph->getAttributeName (i), juce::StringArray ({ "u0", "v0", "u1", "v1" })[i]);
         EXPECT_EQ (morph->getAttributeValue (i).length(), 65536);
+    }
+}
+
+TEST (StatePersistence, SwitchesAndChoicesReportTheirStoredValueAfterALoad)
+{
+    // A host leaves switches and choices between their legal values, saves, and loads
+    // that state back: each must then report exactly what the state holds, although
+    // the tree sees no change in the plain value, and every host must hear it again
+    // (some keep their own copy of the fraction they sent).
+    struct Heard : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { values[index] = value; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        std::map<int, float> values;
+    };
+
+    TendraAudioProcessor p;
+    const float fractions[] = { 0.23f, 0.77f, 0.49f, 0.51f, 0.04f };
+    int discrete = 0;
+
+    for (auto* parameter : p.getParameters())
+        if (parameter->isDiscrete() || parameter->isBoolean())
+            parameter->setValueNotifyingHost (fractions[discrete++ % std::size (fractions)]);
+
+    const auto& definitions = TendraParams::definitions();
+    ASSERT_EQ (discrete, std::count_if (definitions.begin(), definitions.end(), [] (const auto& d)
+                                        { return d.kind == TendraParams::Kind::toggle || d.kind == TendraParams::Kind::choice; }));
+    const auto block = save (p);
+    const auto xml = toXml (block);
+
+    Heard heard;
+    p.addListener (&heard);
+    load (p, block);
+    p.removeListener (&heard);
+
+    for (auto* parameter : p.getParameters())
+    {
+        if (! parameter->isDiscrete() && ! parameter->isBoolean())
+            continue;
+
+        auto& ranged = *dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        const auto id = ranged.getParameterID();
+        const float stored = (float) xml->getChildByAttribute ("id", id)->getDoubleAttribute ("value");
+        EXPECT_EQ (ranged.getValue(), ranged.convertTo0to1 (stored)) << id;
+        EXPECT_EQ (plain (p, id), stored) << id;
+        ASSERT_EQ (heard.values.count (ranged.getParameterIndex()), 1u) << id << " was not announced";
+        EXPECT_EQ (heard.values[ranged.getParameterIndex()], ranged.convertTo0to1 (stored)) << id;
     }
 }
 

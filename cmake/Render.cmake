@@ -1,0 +1,13 @@
+# tendra-render, the offline renderer: its logic is the TendraRender library (tests link
+# it too), the program is tools/render/main.cpp.
+
+file(GLOB tendra_render_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tools/render/*.cpp")
+list(FILTER tendra_render_sources EXCLUDE REGEX "/main\\.cpp$")
+
+add_library(TendraRender STATIC ${tendra_render_sources})
+target_include_directories(TendraRender PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/tools/render")
+tendra_link_core(TendraRender)
+
+add_executable(tendra-render tools/render/main.cpp)
+target_link_libraries(tendra-render PRIVATE TendraRender)
+tendra_link_core(tendra-render)
