@@ -5,6 +5,7 @@
 #include "editor/Theme.h"
 #include "modulation/FieldSampling.h"
 #include "processor/PluginProcessor.h"
+#include "state/ParameterIds.h"
 
 #include <algorithm>
 
@@ -42,22 +43,20 @@ FieldView::FieldView (TendraAudioProcessor& p) : processor (p)
 
     for (int i = 0; i < TendraMod::numProbes; ++i)
     {
-        const juce::String probe = "p" + juce::String (i);
         auto& params = probeParams[(size_t) i];
-        params.x = tree.getParameter (probe + "x");
-        params.y = tree.getParameter (probe + "y");
-        params.plainX = tree.getRawParameterValue (probe + "x");
-        params.plainY = tree.getRawParameterValue (probe + "y");
+        params.x = tree.getParameter (ParamId::probeX (i));
+        params.y = tree.getParameter (ParamId::probeY (i));
+        params.plainX = tree.getRawParameterValue (ParamId::probeX (i));
+        params.plainY = tree.getRawParameterValue (ParamId::probeY (i));
     }
 
     for (int e = 0; e < TendraMod::numEdges; ++e)
     {
-        const juce::String edge = "e" + juce::String (e);
-        edgeParams[(size_t) e].conn = tree.getRawParameterValue (edge + "conn");
-        edgeParams[(size_t) e].bend = tree.getRawParameterValue (edge + "bend");
+        edgeParams[(size_t) e].conn = tree.getRawParameterValue (ParamId::edgeConn (e));
+        edgeParams[(size_t) e].bend = tree.getRawParameterValue (ParamId::edgeBend (e));
     }
 
-    proxPair = tree.getRawParameterValue ("proxPair");
+    proxPair = tree.getRawParameterValue (ParamId::proxPair);
     ripples.reserve ((size_t) maxRipples + 1);
 
     startTimer (33);

@@ -6,6 +6,7 @@
 #include "editor/Theme.h"
 #include "presets/TendraPresets.h"
 #include "processor/PluginProcessor.h"
+#include "state/ParameterIds.h"
 
 using ControlTable::Kind;
 
@@ -136,8 +137,8 @@ void TendraContent::buildFieldAndMorphRows()
         const int i = patternSelector.getSelectedItemIndex();
         if (i >= 0 && i < (int) kPatterns.size())
         {
-            setParamValue ("feed", kPatterns[(size_t) i].feed);
-            setParamValue ("kill", kPatterns[(size_t) i].kill);
+            setParamValue (ParamId::feed, kPatterns[(size_t) i].feed);
+            setParamValue (ParamId::kill, kPatterns[(size_t) i].kill);
         }
     });
 }

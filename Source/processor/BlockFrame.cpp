@@ -22,7 +22,7 @@ void TendraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 }
 
 // The host's own bypass (a host switch or the VST3 wrapper's "Bypass") behaves like the
-// "bypass" parameter: the field, the envelope and the control changes keep running and
+// Bypass parameter: the field, the envelope and the control changes keep running and
 // incoming MIDI is consumed; only the effect stages are skipped.
 void TendraAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {

@@ -14,7 +14,7 @@
 namespace
 {
 const juce::Identifier scanPathsTag { "scanPaths" };
-const juce::Identifier morphTag { "morph" };
+const juce::Identifier morphTag { "morph" }; // the snapshots' element, not the parameter
 const juce::Identifier valueId { "value" };
 const juce::Identifier pathIds[] = { "s0", "s1", "s2" };
 const juce::Identifier uIds[] = { "u0", "u1" };

@@ -4,6 +4,8 @@
 #include "support/GestureRecorder.h"
 #include "support/PatchValues.h"
 #include "support/StateHelpers.h"
+#include "modulation/TendraMod.h"
+#include "state/ParameterIds.h"
 
 namespace
 {
@@ -49,15 +51,15 @@ TEST_F (Callbacks, ThePresetShownAlreadyIsNotAppliedAgainButIsAfterAnother)
 {
     auto& presets = get<juce::ComboBox> ("preset");
     choose (presets, 1);
-    const float cutoff = plain ("filtCutoff");
+    const float cutoff = plain (ParamId::filtCutoff);
 
-    processor.setParam ("filtCutoff", 19000.0f);
+    processor.setParam (ParamId::filtCutoff, 19000.0f);
     choose (presets, 1);
-    EXPECT_FLOAT_EQ (plain ("filtCutoff"), stored (processor, "filtCutoff", 19000.0f));
+    EXPECT_FLOAT_EQ (plain (ParamId::filtCutoff), stored (processor, ParamId::filtCutoff, 19000.0f));
 
     choose (presets, 0);
     choose (presets, 1);
-    EXPECT_FLOAT_EQ (plain ("filtCutoff"), cutoff);
+    EXPECT_FLOAT_EQ (plain (ParamId::filtCutoff), cutoff);
 }
 
 TEST_F (Callbacks, EachPatternSetsFeedAndKillOnly)
@@ -67,8 +69,8 @@ TEST_F (Callbacks, EachPatternSetsFeedAndKillOnly)
 
     for (int i = 0; i < 6; ++i)
     {
-        processor.setParam ("flow", 0.77f);
-        processor.setParam ("filtCutoff", 777.0f);
+        processor.setParam (ParamId::flow, 0.77f);
+        processor.setParam (ParamId::filtCutoff, 777.0f);
         processor.reseedRequest = false;
         const auto fieldBefore = processor.field.v;
         auto before = allParameterValues (processor);
@@ -78,11 +80,11 @@ TEST_F (Callbacks, EachPatternSetsFeedAndKillOnly)
 
         const auto& pattern = TendraContent::kPatterns[(size_t) i];
         EXPECT_EQ (patterns.getItemText (i), pattern.name);
-        EXPECT_FLOAT_EQ (plain ("feed"), stored (processor, "feed", pattern.feed)) << pattern.name;
-        EXPECT_FLOAT_EQ (plain ("kill"), stored (processor, "kill", pattern.kill)) << pattern.name;
+        EXPECT_FLOAT_EQ (plain (ParamId::feed), stored (processor, ParamId::feed, pattern.feed)) << pattern.name;
+        EXPECT_FLOAT_EQ (plain (ParamId::kill), stored (processor, ParamId::kill, pattern.kill)) << pattern.name;
 
         auto after = allParameterValues (processor);
-        before.erase ("feed"), before.erase ("kill"), after.erase ("feed"), after.erase ("kill");
+        before.erase (ParamId::feed), before.erase (ParamId::kill), after.erase (ParamId::feed), after.erase (ParamId::kill);
         EXPECT_EQ (after, before) << pattern.name;
         EXPECT_FALSE (processor.reseedRequest.load()) << pattern.name;
         EXPECT_TRUE (StateHelpers::bitEqual (processor.field.v, fieldBefore)) << pattern.name;
@@ -93,12 +95,12 @@ TEST_F (Callbacks, EachPatternSetsFeedAndKillOnly)
 
 TEST_F (Callbacks, SetParamValueConvertsPlainValuesAndIgnoresUnknownIds)
 {
-    content->setParamValue ("filtCutoff", 3000.0f);
-    EXPECT_FLOAT_EQ (plain ("filtCutoff"), 3000.0f);
-    content->setParamValue ("filtCutoff", 1.0e6f); // clamped into the range
-    EXPECT_FLOAT_EQ (plain ("filtCutoff"), 20000.0f);
-    content->setParamValue ("p0target", 12.0f);
-    EXPECT_FLOAT_EQ (plain ("p0target"), 12.0f);
+    content->setParamValue (ParamId::filtCutoff, 3000.0f);
+    EXPECT_FLOAT_EQ (plain (ParamId::filtCutoff), 3000.0f);
+    content->setParamValue (ParamId::filtCutoff, 1.0e6f); // clamped into the range
+    EXPECT_FLOAT_EQ (plain (ParamId::filtCutoff), 20000.0f);
+    content->setParamValue (ParamId::probeTarget (0), TendraMod::freqShift);
+    EXPECT_FLOAT_EQ (plain (ParamId::probeTarget (0)), TendraMod::freqShift);
 
     const auto before = allParameterValues (processor);
     ScopedGestureRecorder host (processor);
@@ -129,15 +131,15 @@ TEST_P (RandomLocks, TheRandomButtonKeepsExactlyTheLockedSections)
     const auto locks = GetParam();
     choose (get<juce::ComboBox> ("preset"), 3);
     choose (get<juce::ComboBox> ("pattern"), 4);
-    processor.setParam ("flow", 0.9f);
-    processor.setParam ("feed", 0.089f);
-    processor.setParam ("p0x", 0.05f);
-    processor.setParam ("e2depth", -0.95f);
+    processor.setParam (ParamId::flow, 0.9f);
+    processor.setParam (ParamId::feed, 0.089f);
+    processor.setParam (ParamId::probeX (0), 0.05f);
+    processor.setParam (ParamId::edgeDepth (2), -0.95f);
     processor.setScanPathFromString (0, "0.05,0.05;0.06,0.95");
-    processor.setParam ("filtCutoff", 15000.0f);
-    processor.setParam ("delayFeedback", 0.94f);
-    processor.setParam ("morphEnable", 1.0f);
-    processor.setParam ("morph", 0.77f);
+    processor.setParam (ParamId::filtCutoff, 15000.0f);
+    processor.setParam (ParamId::delayFeedback, 0.94f);
+    processor.setParam (ParamId::morphEnable, 1.0f);
+    processor.setParam (ParamId::morph, 0.77f);
     processor.reseedRequest = false;
     const auto before = allParameterValues (processor);
     const auto pathBefore = processor.scanPathToString (0);
@@ -155,20 +157,20 @@ TEST_P (RandomLocks, TheRandomButtonKeepsExactlyTheLockedSections)
     EXPECT_EQ ((int) host.changed().size(), (int) before.size());
     EXPECT_EQ (host.fault(), "");
 
-    auto kept = [&] (std::initializer_list<const char*> ids)
+    auto kept = [&] (std::initializer_list<juce::String> ids)
     {
-        for (auto* id : ids)
+        for (const auto& id : ids)
             if (plain (id) != before.at (id))
                 return false;
         return true;
     };
 
-    EXPECT_EQ (kept ({ "flow", "feed" }), locks.field);
+    EXPECT_EQ (kept ({ ParamId::flow, ParamId::feed }), locks.field);
     EXPECT_EQ (processor.reseedRequest.load(), ! locks.field); // a fresh start unless the field is locked
-    EXPECT_EQ (kept ({ "p0x", "e2depth" }), locks.routing);
+    EXPECT_EQ (kept ({ ParamId::probeX (0), ParamId::edgeDepth (2) }), locks.routing);
     EXPECT_EQ (processor.scanPathToString (0) == pathBefore, locks.routing);
-    EXPECT_EQ (kept ({ "filtCutoff", "delayFeedback" }), locks.effects);
-    EXPECT_EQ (kept ({ "morphEnable", "morph" }), locks.morph);
+    EXPECT_EQ (kept ({ ParamId::filtCutoff, ParamId::delayFeedback }), locks.effects);
+    EXPECT_EQ (kept ({ ParamId::morphEnable, ParamId::morph }), locks.morph);
 
     EXPECT_EQ (get<juce::ComboBox> ("preset").getSelectedItemIndex(), 3);
     EXPECT_EQ (get<juce::ComboBox> ("pattern").getSelectedItemIndex(), 4);

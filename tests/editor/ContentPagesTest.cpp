@@ -1,6 +1,7 @@
 #include "editor/ContentFixture.h"
 
 #include "editor/Theme.h"
+#include "state/ParameterIds.h"
 
 #include <set>
 
@@ -22,35 +23,36 @@ std::vector<juce::String> pageMembers (int page)
     {
         case 0:
             for (int i = 0; i < 4; ++i)
-                for (auto id : { "P" + juce::String (i + 1), "p" + juce::String (i) + "target", "p" + juce::String (i) + "depth" })
+                for (auto id : { "P" + juce::String (i + 1), ParamId::probeTarget (i), ParamId::probeDepth (i) })
                     add (id);
             break;
         case 1:
             for (int e = 0; e < 4; ++e)
-                for (auto* suffix : { "conn", "read", "target", "bend", "depth" })
-                    add ("e" + juce::String (e) + suffix);
+                for (auto id : { ParamId::edgeConn (e), ParamId::edgeRead (e), ParamId::edgeTarget (e),
+                                 ParamId::edgeBend (e), ParamId::edgeDepth (e) })
+                    add (id);
             break;
         case 2:
             for (int k = 0; k < 3; ++k)
                 for (auto id : { "S" + juce::String (k + 1), "draw" + juce::String (k), "clear" + juce::String (k),
-                                 "s" + juce::String (k) + "depth", "s" + juce::String (k) + "target", "s" + juce::String (k) + "sync" })
+                                 ParamId::scanDepth (k), ParamId::scanTarget (k), ParamId::scanSync (k) })
                     add (id);
-            for (auto* id : { "PROX", "proxPair", "proxTarget", "proxRange", "proxDepth" })
+            for (auto* id : { "PROX", ParamId::proxPair, ParamId::proxTarget, ParamId::proxRange, ParamId::proxDepth })
                 add (id);
             break;
         case 3:
-            for (auto* id : { "envSense", "envAttack", "envRelease", "envDepth", "reactAmount" })
+            for (auto* id : { ParamId::envSense, ParamId::envAttack, ParamId::envRelease, ParamId::envDepth, ParamId::reactAmount })
                 add (id, true);
-            for (auto* id : { "envMeter", "envTarget", "REACTIVE FIELD", "reactEnable" })
+            for (auto* id : { "envMeter", ParamId::envTarget, "REACTIVE FIELD", ParamId::reactEnable })
                 add (id);
             break;
         default:
-            for (auto* id : { "midiOutEnable", "midiOutHighRes" })
+            for (auto* id : { ParamId::midiOutEnable, ParamId::midiOutHighRes })
                 add (id, true);
             add ("CH");
-            add ("midiOutChan");
+            add (ParamId::midiOutChan);
             for (int r = 0; r < 13; ++r)
-                add ("mo" + juce::String (r) + "en", true);
+                add (ParamId::midiSourceEnable (r), true);
             break;
     }
 
@@ -59,7 +61,11 @@ std::vector<juce::String> pageMembers (int page)
 
 bool isSwapped (const juce::String& id)
 {
-    return id.matchesWildcard ("s?rate", true) || id.matchesWildcard ("s?div", true) || id == "delayTime" || id == "delayDiv";
+    for (int k = 0; k < TendraMod::numScans; ++k)
+        if (id == ParamId::scanRate (k) || id == ParamId::scanDiv (k))
+            return true;
+
+    return id == ParamId::delayTime || id == ParamId::delayDiv;
 }
 }
 
@@ -111,7 +117,7 @@ TEST_F (Pages, ClickingATabSwitchesToItsPage)
     EditorDriver::click (get ("tab3"));
     EXPECT_EQ (content->getCurrentTab(), 3);
     EXPECT_TRUE (get ("envMeter").isVisible());
-    EXPECT_FALSE (get ("p0target").isVisible());
+    EXPECT_FALSE (get (ParamId::probeTarget (0)).isVisible());
 }
 
 // For every page and every combination of the four sync switches: a scan's division
@@ -122,9 +128,9 @@ TEST_F (Pages, SyncSwapsShowOneOfEachPairAndScanPairsOnlyOnTheScanPage)
     for (int combination = 0; combination < 16; ++combination)
     {
         for (int k = 0; k < 3; ++k)
-            processor.setParam ("s" + juce::String (k) + "sync", (combination >> k) & 1 ? 1.0f : 0.0f);
+            processor.setParam (ParamId::scanSync (k), (combination >> k) & 1 ? 1.0f : 0.0f);
         const bool delaySynced = (combination & 8) != 0;
-        processor.setParam ("delaySync", delaySynced ? 1.0f : 0.0f);
+        processor.setParam (ParamId::delaySync, delaySynced ? 1.0f : 0.0f);
 
         for (int page = 0; page < 5; ++page)
         {
@@ -134,12 +140,12 @@ TEST_F (Pages, SyncSwapsShowOneOfEachPairAndScanPairsOnlyOnTheScanPage)
             for (int k = 0; k < 3; ++k)
             {
                 const bool synced = (combination >> k) & 1;
-                EXPECT_EQ (get ("s" + juce::String (k) + "div").isVisible(), page == 2 && synced) << where;
-                EXPECT_EQ (get ("s" + juce::String (k) + "rate").isVisible(), page == 2 && ! synced) << where;
+                EXPECT_EQ (get (ParamId::scanDiv (k)).isVisible(), page == 2 && synced) << where;
+                EXPECT_EQ (get (ParamId::scanRate (k)).isVisible(), page == 2 && ! synced) << where;
             }
 
-            EXPECT_EQ (get ("delayDiv").isVisible(), delaySynced) << where;
-            EXPECT_EQ (get ("delayTime").isVisible(), ! delaySynced) << where;
+            EXPECT_EQ (get (ParamId::delayDiv).isVisible(), delaySynced) << where;
+            EXPECT_EQ (get (ParamId::delayTime).isVisible(), ! delaySynced) << where;
         }
     }
 }
@@ -147,31 +153,31 @@ TEST_F (Pages, SyncSwapsShowOneOfEachPairAndScanPairsOnlyOnTheScanPage)
 TEST (PagesAtOpening, ADelaySyncedBeforeTheWindowOpensShowsItsSelectorAtOnce)
 {
     TendraAudioProcessor processor;
-    processor.setParam ("delaySync", 1.0f);
-    processor.setParam ("s1sync", 1.0f);
+    processor.setParam (ParamId::delaySync, 1.0f);
+    processor.setParam (ParamId::scanSync (1), 1.0f);
 
     TendraContent content (processor);
-    EXPECT_TRUE (content.findChildWithID ("delayDiv")->isVisible());
-    EXPECT_FALSE (content.findChildWithID ("delayTime")->isVisible());
-    EXPECT_FALSE (content.findChildWithID ("s1div")->isVisible()); // PROBES is shown
+    EXPECT_TRUE (content.findChildWithID (ParamId::delayDiv)->isVisible());
+    EXPECT_FALSE (content.findChildWithID (ParamId::delayTime)->isVisible());
+    EXPECT_FALSE (content.findChildWithID (ParamId::scanDiv (1))->isVisible()); // PROBES is shown
 
     content.setTab (2);
-    EXPECT_TRUE (content.findChildWithID ("s1div")->isVisible());
-    EXPECT_FALSE (content.findChildWithID ("s1rate")->isVisible());
+    EXPECT_TRUE (content.findChildWithID (ParamId::scanDiv (1))->isVisible());
+    EXPECT_FALSE (content.findChildWithID (ParamId::scanRate (1))->isVisible());
 }
 
 // A host or preset changing a sync switch is followed by the panel's own timer.
 TEST_F (Pages, TheTimerFollowsASyncChangeMadeElsewhere)
 {
     content->setTab (2);
-    ASSERT_TRUE (get ("s0rate").isVisible());
+    ASSERT_TRUE (get (ParamId::scanRate (0)).isVisible());
 
-    processor.setParam ("s0sync", 1.0f);
-    processor.setParam ("delaySync", 1.0f);
+    processor.setParam (ParamId::scanSync (0), 1.0f);
+    processor.setParam (ParamId::delaySync, 1.0f);
 
-    EXPECT_TRUE (EditorDriver::pumpUntil ([&] { return get ("s0div").isVisible() && get ("delayDiv").isVisible(); }));
-    EXPECT_FALSE (get ("s0rate").isVisible());
-    EXPECT_FALSE (get ("delayTime").isVisible());
+    EXPECT_TRUE (EditorDriver::pumpUntil ([&] { return get (ParamId::scanDiv (0)).isVisible() && get (ParamId::delayDiv).isVisible(); }));
+    EXPECT_FALSE (get (ParamId::scanRate (0)).isVisible());
+    EXPECT_FALSE (get (ParamId::delayTime).isVisible());
 }
 
 TEST_F (Pages, ArmingAnotherScanRetargetsTheViewAndKeepsTheStroke)

@@ -5,6 +5,8 @@
 #include "editor/Theme.h"
 #include "processor/PluginProcessor.h"
 #include "support/Artefacts.h"
+#include "modulation/TendraMod.h"
+#include "state/ParameterIds.h"
 
 #include <cstdlib>
 
@@ -31,8 +33,8 @@ struct KnownScene : ::testing::Test
         m.probeValue[0] = 1.0f;
         m.probeValue[1] = 0.5f;
 
-        p.setParam ("e0conn", 1.0f); // P1-P2
-        p.setParam ("e0bend", 1.0f);
+        p.setParam (ParamId::edgeConn (0), TendraMod::linkP1P2);
+        p.setParam (ParamId::edgeBend (0), 1.0f);
         m.edgeValue[0] = 1.0f;
 
         p.setScanPath (0, { { 0.2f, 0.6f }, { 0.2f, 0.95f } });
@@ -44,7 +46,7 @@ struct KnownScene : ::testing::Test
         m.scanDotY[1] = 0.7f;
         m.scanValue[1] = 0.25f;
 
-        p.setParam ("proxPair", 1.0f); // S1-S2
+        p.setParam (ParamId::proxPair, TendraMod::proximityS1S2);
         m.proxValue = 0.5f;
 
         p.injectX = 0.6f;
@@ -57,8 +59,8 @@ struct KnownScene : ::testing::Test
 
     void place (int i, float x, float y)
     {
-        p.setParam ("p" + juce::String (i) + "x", x);
-        p.setParam ("p" + juce::String (i) + "y", y);
+        p.setParam (ParamId::probeX (i), x);
+        p.setParam (ParamId::probeY (i), y);
     }
 
     juce::Image render (float scale = 1.0f) { return view.createComponentSnapshot (view.getLocalBounds(), true, scale); }
@@ -157,7 +159,7 @@ TEST_F (KnownScene, ProximityLinkOnlyAboveOneHundredth)
 
     // A pair that includes a scan without a path draws nothing, whatever the value.
     p.modulation.proxValue = 1.0f;
-    p.setParam ("proxPair", 2.0f); // S1-S3
+    p.setParam (ParamId::proxPair, TendraMod::proximityS1S3);
     EXPECT_EQ (render().getPixelAt (306, 297), none.getPixelAt (306, 297));
 }
 

@@ -5,6 +5,7 @@
 #include "support/GestureRecorder.h"
 #include "support/PatchValues.h"
 #include "support/SimulatedMouse.h"
+#include "state/ParameterIds.h"
 
 #include <memory>
 #include <vector>
@@ -25,13 +26,13 @@ struct FieldViewFixture : ::testing::Test
 
     void placeProbe (int i, float x, float y)
     {
-        p.setParam ("p" + juce::String (i) + "x", x);
-        p.setParam ("p" + juce::String (i) + "y", y);
+        p.setParam (ParamId::probeX (i), x);
+        p.setParam (ParamId::probeY (i), y);
     }
 
     juce::Point<float> probeValues (int i)
     {
-        return { plainValue (p, "p" + juce::String (i) + "x"), plainValue (p, "p" + juce::String (i) + "y") };
+        return { plainValue (p, ParamId::probeX (i)), plainValue (p, ParamId::probeY (i)) };
     }
 
     TendraAudioProcessor p;

@@ -4,6 +4,7 @@
 #include "editor/Theme.h"
 #include "support/ProcessorHarness.h"
 #include "support/SimulatedMouse.h"
+#include "state/ParameterIds.h"
 
 #include <algorithm>
 
@@ -19,7 +20,7 @@ struct SnapshotButtonA : ::testing::Test
         button.setVisible (true);
         button.onCapture = [this] { ++captures; h.processor.captureRequest[0].exchange (true); };
         button.onClear = [this] { ++clears; h.processor.clearRequest[0].exchange (true); };
-        h.processor.setParam ("morphEnable", 0.0f);
+        h.processor.setParam (ParamId::morphEnable, 0.0f);
     }
 
     void paintField (float value)

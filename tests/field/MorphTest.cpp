@@ -2,6 +2,8 @@
 
 #include "support/AllocationCounter.h"
 #include "support/ProcessorHarness.h"
+#include "modulation/TendraMod.h"
+#include "state/ParameterIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,8 +59,8 @@ struct Morph : ::testing::Test
 
     void routeEnvelopeToMorph (float depth)
     {
-        p().setParam ("envTarget", 13.0f);
-        p().setParam ("envDepth", depth);
+        p().setParam (ParamId::envTarget, TendraMod::morph);
+        p().setParam (ParamId::envDepth, depth);
     }
 
     // Ticks with the envelope held at level, whatever the blocks did to it.
@@ -90,8 +92,8 @@ TEST_F (Morph, AmountIsParameterPlusMorphSumClamped)
     {
         startAgain();
         captureBoth();
-        p().setParam ("morphEnable", 1.0f);
-        p().setParam ("morph", c.morph);
+        p().setParam (ParamId::morphEnable, 1.0f);
+        p().setParam (ParamId::morph, c.morph);
         routeEnvelopeToMorph (c.depth);
 
         ticks (2); // the second tick sees the sum the first one published
@@ -103,7 +105,7 @@ TEST_F (Morph, AmountIsParameterPlusMorphSumClamped)
 TEST_F (Morph, MorphRoutedSourcesActOneTickLater)
 {
     captureBoth();
-    p().setParam ("morphEnable", 1.0f);
+    p().setParam (ParamId::morphEnable, 1.0f);
     routeEnvelopeToMorph (1.0f);
 
     ticks (1);
@@ -122,8 +124,8 @@ TEST_F (Morph, MorphRoutedSourcesActOneTickLater)
 TEST_F (Morph, FieldFreezesWhileASlotIsEmpty)
 {
     capture (1, 0.3f, 0.7f);
-    p().setParam ("morphEnable", 1.0f);
-    p().setParam ("morph", 0.5f);
+    p().setParam (ParamId::morphEnable, 1.0f);
+    p().setParam (ParamId::morph, 0.5f);
     field().seed (4);
     const auto u = field().u, v = field().v;
 
@@ -133,7 +135,7 @@ TEST_F (Morph, FieldFreezesWhileASlotIsEmpty)
     EXPECT_TRUE (bitEqual (field().v, v));
 
     // Morph off: the simulation resumes from the frozen field.
-    p().setParam ("morphEnable", 0.0f);
+    p().setParam (ParamId::morphEnable, 0.0f);
     ticks (1);
     EXPECT_FALSE (bitEqual (field().v, v));
 }
@@ -141,8 +143,8 @@ TEST_F (Morph, FieldFreezesWhileASlotIsEmpty)
 TEST_F (Morph, ClearingASlotFreezesTheLastCrossfade)
 {
     captureBoth();
-    p().setParam ("morphEnable", 1.0f);
-    p().setParam ("morph", 0.5f);
+    p().setParam (ParamId::morphEnable, 1.0f);
+    p().setParam (ParamId::morph, 0.5f);
     ticks (1);
     expectCrossfade (0.5f);
 
@@ -150,7 +152,7 @@ TEST_F (Morph, ClearingASlotFreezesTheLastCrossfade)
     takeRequests();
     EXPECT_FALSE (field().hasSnap[0].load());
 
-    p().setParam ("morph", 1.0f);
+    p().setParam (ParamId::morph, 1.0f);
     ticks (3);
     expectCrossfade (0.5f);
 }
@@ -158,8 +160,8 @@ TEST_F (Morph, ClearingASlotFreezesTheLastCrossfade)
 TEST_F (Morph, CaptureWhileMorphingTakesTheCrossfadedField)
 {
     captureBoth();
-    p().setParam ("morphEnable", 1.0f);
-    p().setParam ("morph", 0.5f);
+    p().setParam (ParamId::morphEnable, 1.0f);
+    p().setParam (ParamId::morph, 0.5f);
     ticks (1);
 
     p().captureRequest[1] = true;
@@ -254,7 +256,7 @@ TEST_F (Morph, SnapshotRequestsWaitWhileTheStateCodeHoldsTheLock)
 
 TEST_F (Morph, SnapshotWorkAllocatesNothingOnTheAudioThread)
 {
-    p().setParam ("morphEnable", 1.0f);
+    p().setParam (ParamId::morphEnable, 1.0f);
     p().pendingSnapU[1].assign (cells, 0.2f);
     p().pendingSnapV[1].assign (cells, 0.8f);
     harness->run (512);

@@ -2,6 +2,7 @@
 
 #include "support/AllocationCounter.h"
 #include "support/ProcessorHarness.h"
+#include "state/ParameterIds.h"
 
 #include <cmath>
 #include <cstring>
@@ -112,7 +113,7 @@ TEST (ProcessorFrame, FlowSetsIterationsPerTick)
     for (float flow : { 0.0f, 0.1f, 1.0f })
     {
         ProcessorHarness h;
-        h.processor.setParam ("flow", flow);
+        h.processor.setParam (ParamId::flow, flow);
         ReactionDiffusion expected = h.processor.field;
         expected.feed = 0.0545f;
         expected.kill = 0.062f;
@@ -139,7 +140,7 @@ TEST (ProcessorFrame, ReseedRequestIsTakenOnceAtTheNextBlock)
     fresh.seed (1);
     EXPECT_EQ (h.processor.field.v, fresh.v);
     EXPECT_FALSE (h.processor.reseedRequest.load());
-    EXPECT_FLOAT_EQ (h.processor.apvts.getRawParameterValue ("feed")->load(), 0.0545f);
+    EXPECT_FLOAT_EQ (h.processor.apvts.getRawParameterValue (ParamId::feed)->load(), 0.0545f);
 
     h.processor.requestReseed();
     EXPECT_TRUE (h.processor.reseedRequest.load());
@@ -152,7 +153,7 @@ TEST (ProcessorFrame, AudioPassesThroughAndMidiNeverLeaves)
 {
     // With every stage off the chain is the identity below full scale.
     ProcessorHarness h;
-    h.processor.setParam ("filterEnable", 0.0f);
+    h.processor.setParam (ParamId::filterEnable, 0.0f);
     h.midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 3);
     h.midi.addEvent (juce::MidiMessage::controllerEvent (2, 7, 99), 10);
 
@@ -168,7 +169,7 @@ TEST (ProcessorFrame, AudioPassesThroughAndMidiNeverLeaves)
 TEST (ProcessorFrame, BypassLeavesTheInputUntouchedWhileTheFieldRuns)
 {
     ProcessorHarness h;
-    h.processor.setParam ("bypass", 1.0f);
+    h.processor.setParam (ParamId::bypass, 1.0f);
     const auto before = h.processor.field.v;
 
     // Values beyond full scale would be bent by the clipper if it ran.
@@ -187,7 +188,7 @@ TEST (ProcessorFrame, BypassLeavesTheInputUntouchedWhileTheFieldRuns)
 TEST (ProcessorFrame, SoftClipBendsPeaksAndSilencesNonFiniteSamples)
 {
     ProcessorHarness h;
-    h.processor.setParam ("filterEnable", 0.0f);
+    h.processor.setParam (ParamId::filterEnable, 0.0f);
     const float inputs[] = { 3.0f, -3.0f, 1.0f, -0.5f, std::nanf (""), INFINITY, -INFINITY, 1e30f };
     const float expected[] = { 1.9640276f, -1.9640276f, 1.0f, -0.5f, 0.0f, 0.0f, 0.0f, 2.0f };
 
@@ -204,7 +205,7 @@ TEST (ProcessorFrame, SoftClipBendsPeaksAndSilencesNonFiniteSamples)
 TEST (ProcessorFrame, LongerBlockThanPreparedIsHandled)
 {
     ProcessorHarness h (48000.0, 64);
-    h.processor.setParam ("filterEnable", 0.0f);
+    h.processor.setParam (ParamId::filterEnable, 0.0f);
     auto& out = h.run (4096, [] (int, int i) { return (float) (i % 5) * 0.1f; });
 
     for (int i = 0; i < 4096; ++i)
@@ -216,7 +217,7 @@ TEST (ProcessorFrame, LongerBlockThanPreparedIsHandled)
 TEST (ProcessorFrame, MonoLayoutRuns)
 {
     ProcessorHarness h (44100.0, 256, 1);
-    h.processor.setParam ("filterEnable", 0.0f);
+    h.processor.setParam (ParamId::filterEnable, 0.0f);
     EXPECT_EQ (h.processor.getTotalNumOutputChannels(), 1);
     auto& out = h.run (256, [] (int, int i) { return 0.01f * (float) i; });
     EXPECT_FLOAT_EQ (out.getSample (0, 100), 1.0f);
@@ -226,7 +227,7 @@ TEST (ProcessorFrame, MonoLayoutRuns)
 TEST (ProcessorFrame, ProcessBlockDoesNotAllocate)
 {
     ProcessorHarness h (48000.0, 512);
-    h.processor.setParam ("flow", 1.0f);
+    h.processor.setParam (ParamId::flow, 1.0f);
     h.run (512);
 
     juce::AudioBuffer<float> buffer (2, 512);

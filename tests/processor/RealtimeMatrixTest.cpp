@@ -4,6 +4,8 @@
 #include "support/FullPatch.h"
 #include "support/ProcessorHarness.h"
 #include "support/StateHelpers.h"
+#include "modulation/TendraMod.h"
+#include "state/ParameterIds.h"
 
 #include <chrono>
 #include <cmath>
@@ -36,14 +38,14 @@ void actBetweenBlocks (TendraAudioProcessor& p, int step, juce::MemoryBlock& sav
     switch (step)
     {
         case 1: p.captureRequest[0] = true; break;
-        case 2: p.captureRequest[1] = true; p.setParam ("morphEnable", 1.0f); p.setParam ("p3target", 13.0f); break;
+        case 2: p.captureRequest[1] = true; p.setParam (ParamId::morphEnable, 1.0f); p.setParam (ParamId::probeTarget (3), TendraMod::morph); break;
         case 3: saved = StateHelpers::save (p); break;
         case 4: p.applyPreset (3); FullPatch::enableMidi (p); break;
         case 5: StateHelpers::load (p, saved); break;
-        case 6: p.clearRequest[0] = true; p.setParam ("morphEnable", 0.0f); break;
+        case 6: p.clearRequest[0] = true; p.setParam (ParamId::morphEnable, 0.0f); break;
         case 7: p.randomizePatch (false, false, false, false, random); FullPatch::enableMidi (p); break;
-        case 8: p.requestReseed(); p.setParam ("bypass", 1.0f); break;
-        case 9: p.setParam ("bypass", 0.0f); break;
+        case 8: p.requestReseed(); p.setParam (ParamId::bypass, 1.0f); break;
+        case 9: p.setParam (ParamId::bypass, 0.0f); break;
         default: break;
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/StateHelpers.h"
+#include "state/ParameterIds.h"
 
 #include <atomic>
 #include <thread>
@@ -32,7 +33,7 @@ TEST (StateConcurrency, SavesAndLoadsSeeWholeCapturesWhileBlocksCaptureAndClear)
     TendraAudioProcessor p;
     p.setRateAndBufferSizeDetails (48000.0, 800);
     p.prepareToPlay (48000.0, 800);
-    p.setParam ("morphEnable", 1.0f); // the field holds still between the paint and the capture
+    p.setParam (ParamId::morphEnable, 1.0f); // the field holds still between the paint and the capture
 
     std::atomic<bool> saverDone { false };
     std::atomic<int> blocks { 0 };

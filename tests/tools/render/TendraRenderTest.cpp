@@ -9,6 +9,8 @@
 #include "presets/TendraPresets.h"
 #include "processor/PluginProcessor.h"
 #include "support/StateHelpers.h"
+#include "modulation/TendraMod.h"
+#include "state/ParameterIds.h"
 
 #include <cmath>
 #include <set>
@@ -312,9 +314,9 @@ TEST_F (RenderTest, OutputEqualsTheProcessorDrivenWithTheSameBlocks)
 
             if (c.syncedDelay)
             {
-                p.setParam ("delaySync", 1.0f);
-                p.setParam ("delayDiv", 5.0f); // 1/8
-                p.setParam ("delayMix", 0.5f);
+                p.setParam (ParamId::delaySync, 1.0f);
+                p.setParam (ParamId::delayDiv, TendraMod::eighthNote);
+                p.setParam (ParamId::delayMix, 0.5f);
             }
         };
 
@@ -373,9 +375,9 @@ TEST_F (RenderTest, ControlChangesLeaveAsAMidiFileAtTheRenderTempo)
     {
         TendraAudioProcessor patch;
         patch.applyPreset (TendraRender::findPreset ("Drift Filter"));
-        patch.setParam ("midiOutEnable", 1.0f);
-        patch.setParam ("midiOutHighRes", 1.0f);
-        for (auto* id : { "mo0en", "mo1en", "mo2en", "mo3en", "mo12en" })
+        patch.setParam (ParamId::midiOutEnable, 1.0f);
+        patch.setParam (ParamId::midiOutHighRes, 1.0f);
+        for (const auto& id : { ParamId::midiSourceEnable (0), ParamId::midiSourceEnable (1), ParamId::midiSourceEnable (2), ParamId::midiSourceEnable (3), ParamId::midiSourceEnable (12) })
             patch.setParam (id, 1.0f);
         const auto block = StateHelpers::save (patch);
         file ("patch.state").replaceWithData (block.getData(), block.getSize());
