@@ -65,10 +65,10 @@ int main (int argc, char** argv)
         p.setParam (ParamId::probeTarget (0), TendraMod::morph);
         p.setParam (ParamId::probeDepth (0), 0.6f);
         evolve (p, 3, 300);
-        p.captureRequest[0] = true;
+        p.snapshots.requestCapture (0);
         takeRequests (p);
         evolve (p, 8, 300);
-        p.captureRequest[1] = true;
+        p.snapshots.requestCapture (1);
         takeRequests (p);
         write (folder, "both-snapshots.state", save (p));
     }

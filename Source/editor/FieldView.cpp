@@ -152,17 +152,8 @@ void FieldView::timerCallback()
     ripples.erase (std::remove_if (ripples.begin(), ripples.end(), [] (const Ripple& r) { return r.age > rippleLifetime; }),
                    ripples.end());
 
-    int width = 0, height = 0;
-    {
-        // The audio thread only try-locks this, so holding it here never stalls audio.
-        const juce::SpinLock::ScopedLockType lock (processor.fieldDisplayLock);
-        width = processor.fieldDisplayWidth;
-        height = processor.fieldDisplayHeight;
-        fieldCopy.assign (processor.fieldDisplay.begin(), processor.fieldDisplay.end());
-    }
-
     // A grid of no size or a short copy leaves the last picture on screen.
-    if (FieldColourMap::fillImage (fieldImage, fieldCopy.data(), fieldCopy.size(), width, height))
+    if (FieldColourMap::fillImage (fieldImage, processor.fieldDisplay, fieldCopy))
         ++fieldImageVersion;
 
     repaint();

@@ -15,8 +15,8 @@ class TendraAudioProcessor;
     are dragged and, while a scan is armed, its path is drawn with the mouse.
 
     Message thread only. Everything it shows it reads from the processor: the field
-    picture under fieldDisplayLock, parameters and published values as atomics, the
-    scan paths as a copy taken under the processor's lock. */
+    picture through its display crossing, parameters and published values as atomics,
+    the scan paths as a copy taken from their store. */
 class FieldView : public juce::Component,
                   private juce::Timer
 {

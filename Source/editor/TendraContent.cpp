@@ -122,8 +122,8 @@ void TendraContent::buildFieldAndMorphRows()
         b.setComponentID ("snapshot" + letter);
         b.setTitle ("Snapshot " + letter);
         b.setTooltip ("Click: capture the current field into snapshot " + letter + " (overwrites). Right-click or Alt-click: clear it.");
-        b.onCapture = [this, s] { if (s <= 1) processor.captureRequest[(size_t) s].exchange (true); };
-        b.onClear = [this, s] { if (s <= 1) processor.clearRequest[(size_t) s].exchange (true); };
+        b.onCapture = [this, s] { processor.snapshots.requestCapture (s); };
+        b.onClear = [this, s] { processor.snapshots.requestClear (s); };
         addAndMakeVisible (b);
     }
 
@@ -466,7 +466,7 @@ void TendraContent::timerCallback()
 
     for (size_t s = 0; s < slots.size(); ++s)
     {
-        const bool filled = processor.field.hasSnap[s].load();
+        const bool filled = processor.snapshots.isFilled ((int) s);
 
         if (slots[s].filled != filled)
         {

@@ -191,25 +191,10 @@ void TendraAudioProcessor::sendControlChanges (juce::MidiBuffer& midi, int sampl
 
 void TendraAudioProcessor::takeRequests() noexcept
 {
-    if (reseedRequest.exchange (false))
-        field.seed (reseedValue.load());
+    if (int seed = 0; reseed.take (seed))
+        field.seed (seed);
 
-    // While the state code holds the lock, the snapshot requests stay raised and the
-    // next block takes them, in the same order.
-    const juce::SpinLock::ScopedTryLockType lock (snapshotLock);
-
-    if (! lock.isLocked())
-        return;
-
-    for (int s = 0; s < ReactionDiffusion::numSlots; ++s)
-        if (captureRequest[(size_t) s].exchange (false))
-            field.captureSnapshot (s);
-
-    for (int s = 0; s < ReactionDiffusion::numSlots; ++s)
-        if (clearRequest[(size_t) s].exchange (false))
-            field.clearSnapshot (s);
-
-    if (pendingSnapLoad.exchange (false))
-        for (int s = 0; s < ReactionDiffusion::numSlots; ++s)
-            field.installSnapshot (s, pendingSnapU[(size_t) s], pendingSnapV[(size_t) s]);
+    // While the state code holds the exchange's lock, the snapshot requests stay
+    // raised and the next block takes them, in the same order.
+    snapshots.takeRequests();
 }

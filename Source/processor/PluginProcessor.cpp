@@ -9,11 +9,10 @@ TendraAudioProcessor::TendraAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, TendraParams::stateType, createLayout()),
       params (apvts),
-      fieldDisplay ((size_t) ReactionDiffusion::numCells, 0.0f),
       randomizer (std::random_device {}())
 {
     field.seed (1);
-    fieldDisplay = field.v;
+    fieldDisplay.publish (field.v);
 }
 
 TendraAudioProcessor::~TendraAudioProcessor() = default;
@@ -65,8 +64,7 @@ void TendraAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBl
 
 void TendraAudioProcessor::requestReseed()
 {
-    reseedValue.store ((int) randomizer());
-    reseedRequest.store (true);
+    reseed.raise ((int) randomizer());
 }
 
 void TendraAudioProcessor::setParam (const juce::String& id, float plainValue)

@@ -30,7 +30,7 @@ TEST_F (Callbacks, ThePresetSelectorAppliesThePresetAndLeavesFieldAndSnapshotsAl
     processor.field.seed (7);
     const auto fieldBefore = processor.field.v;
     const auto snapshotBefore = processor.field.snapV[0];
-    processor.reseedRequest = false;
+    processor.reseed.withdraw();
 
     const auto& preset = TendraPresets::all()[2];
     choose (get<juce::ComboBox> ("preset"), 2);
@@ -43,7 +43,7 @@ TEST_F (Callbacks, ThePresetSelectorAppliesThePresetAndLeavesFieldAndSnapshotsAl
     EXPECT_TRUE (StateHelpers::bitEqual (processor.field.v, fieldBefore));
     EXPECT_TRUE (processor.field.hasSnap[0].load());
     EXPECT_TRUE (StateHelpers::bitEqual (processor.field.snapV[0], snapshotBefore));
-    EXPECT_FALSE (processor.reseedRequest.load());
+    EXPECT_FALSE (processor.reseed.isRaised());
     EXPECT_EQ (get<juce::ComboBox> ("pattern").getSelectedItemIndex(), -1);
 }
 
@@ -71,7 +71,7 @@ TEST_F (Callbacks, EachPatternSetsFeedAndKillOnly)
     {
         processor.setParam (ParamId::flow, 0.77f);
         processor.setParam (ParamId::filtCutoff, 777.0f);
-        processor.reseedRequest = false;
+        processor.reseed.withdraw();
         const auto fieldBefore = processor.field.v;
         auto before = allParameterValues (processor);
 
@@ -86,7 +86,7 @@ TEST_F (Callbacks, EachPatternSetsFeedAndKillOnly)
         auto after = allParameterValues (processor);
         before.erase (ParamId::feed), before.erase (ParamId::kill), after.erase (ParamId::feed), after.erase (ParamId::kill);
         EXPECT_EQ (after, before) << pattern.name;
-        EXPECT_FALSE (processor.reseedRequest.load()) << pattern.name;
+        EXPECT_FALSE (processor.reseed.isRaised()) << pattern.name;
         EXPECT_TRUE (StateHelpers::bitEqual (processor.field.v, fieldBefore)) << pattern.name;
         EXPECT_EQ (host.fault(), "") << pattern.name; // hosts record both writes
         EXPECT_EQ (get<juce::ComboBox> ("preset").getSelectedItemIndex(), -1);
@@ -112,9 +112,9 @@ TEST_F (Callbacks, SetParamValueConvertsPlainValuesAndIgnoresUnknownIds)
 
 TEST_F (Callbacks, ReseedRaisesTheRequestForTheNextBlock)
 {
-    processor.reseedRequest = false;
+    processor.reseed.withdraw();
     EditorDriver::click (get ("reseed"));
-    EXPECT_TRUE (processor.reseedRequest.load());
+    EXPECT_TRUE (processor.reseed.isRaised());
 }
 
 // Each case marks every section with values the randomizer never rolls (outside its
@@ -140,7 +140,7 @@ TEST_P (RandomLocks, TheRandomButtonKeepsExactlyTheLockedSections)
     processor.setParam (ParamId::delayFeedback, 0.94f);
     processor.setParam (ParamId::morphEnable, 1.0f);
     processor.setParam (ParamId::morph, 0.77f);
-    processor.reseedRequest = false;
+    processor.reseed.withdraw();
     const auto before = allParameterValues (processor);
     const auto pathBefore = processor.scanPathToString (0);
 
@@ -166,7 +166,7 @@ TEST_P (RandomLocks, TheRandomButtonKeepsExactlyTheLockedSections)
     };
 
     EXPECT_EQ (kept ({ ParamId::flow, ParamId::feed }), locks.field);
-    EXPECT_EQ (processor.reseedRequest.load(), ! locks.field); // a fresh start unless the field is locked
+    EXPECT_EQ (processor.reseed.isRaised(), ! locks.field); // a fresh start unless the field is locked
     EXPECT_EQ (kept ({ ParamId::probeX (0), ParamId::edgeDepth (2) }), locks.routing);
     EXPECT_EQ (processor.scanPathToString (0) == pathBefore, locks.routing);
     EXPECT_EQ (kept ({ ParamId::filtCutoff, ParamId::delayFeedback }), locks.effects);
@@ -196,18 +196,18 @@ TEST_F (Callbacks, SnapshotButtonsCaptureOnClickAndClearOnEveryClearGesture)
     EXPECT_EQ (b.getTooltip(), "Click: capture the current field into snapshot B (overwrites). Right-click or Alt-click: clear it.");
 
     EditorDriver::click (a);
-    EXPECT_TRUE (processor.captureRequest[0].load());
-    EXPECT_FALSE (processor.captureRequest[1].load());
+    EXPECT_TRUE (processor.snapshots.isCaptureRequested (0));
+    EXPECT_FALSE (processor.snapshots.isCaptureRequested (1));
 
     const juce::ModifierKeys clears[] { juce::ModifierKeys::rightButtonModifier,
                                         juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier,
                                         juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier };
     for (const auto& mods : clears)
     {
-        processor.clearRequest[1] = false;
+        processor.snapshots.takeRequests(); // as the next block would: nothing waits any more
         EditorDriver::click (b, mods);
-        EXPECT_TRUE (processor.clearRequest[1].load());
-        EXPECT_FALSE (processor.captureRequest[1].load());
+        EXPECT_TRUE (processor.snapshots.isClearRequested (1));
+        EXPECT_FALSE (processor.snapshots.isCaptureRequested (1));
     }
 }
 
@@ -221,7 +221,7 @@ TEST_F (Callbacks, TheTimerShowsWhetherEachSnapshotHoldsACapture)
     EXPECT_FALSE (a.filled);
     EXPECT_TRUE (b.filled);
 
-    processor.clearRequest[1] = true;
+    processor.snapshots.requestClear (1);
     StateHelpers::takeRequests (processor);
     content->timerCallback();
     EXPECT_FALSE (b.filled);

@@ -20,9 +20,11 @@ struct KnownScene : ::testing::Test
 
     KnownScene()
     {
+        std::vector<float> cells;
         for (int row = 0; row < 96; ++row)
             for (int col = 0; col < 128; ++col)
-                p.fieldDisplay[(size_t) (row * 128 + col)] = quadrant[row >= 48][col >= 64];
+                cells.push_back (quadrant[row >= 48][col >= 64]);
+        p.fieldDisplay.replace (std::move (cells), { 128, 96 });
 
         place (0, 0.25f, 0.25f);
         place (1, 0.75f, 0.25f);

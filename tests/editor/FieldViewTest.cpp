@@ -320,8 +320,9 @@ TEST_F (FieldViewTimer, ACountThatWrapsOrGoesBackStillCountsAsNew)
 
 TEST_F (FieldViewTimer, TheFieldPictureIsRebuiltInPlaceAndKeptWhenTheCopyIsBad)
 {
-    std::fill (p.fieldDisplay.begin(), p.fieldDisplay.end(), 0.0f);
-    p.fieldDisplay[5 * 128 + 7] = 1.0f; // column 7, row 5
+    std::vector<float> cells (128 * 96, 0.0f);
+    cells[5 * 128 + 7] = 1.0f; // column 7, row 5
+    p.fieldDisplay.replace (cells, { 128, 96 });
 
     view.timerCallback();
     const auto image = view.getFieldImage();
@@ -331,18 +332,18 @@ TEST_F (FieldViewTimer, TheFieldPictureIsRebuiltInPlaceAndKeptWhenTheCopyIsBad)
     EXPECT_EQ (image.getPixelAt (5, 7), juce::Colour (0xff211c18));
 
     const auto* pixels = image.getPixelData();
-    p.fieldDisplay[5 * 128 + 7] = 0.0f;
+    cells[5 * 128 + 7] = 0.0f;
+    p.fieldDisplay.replace (cells, { 128, 96 });
     view.timerCallback();
     EXPECT_EQ (view.getFieldImage().getPixelData(), pixels); // same image, new picture
     EXPECT_EQ (view.getFieldImage().getPixelAt (7, 5), juce::Colour (0xff211c18));
 
     // A grid of no size, or a copy shorter than the grid: the last picture stays.
-    p.fieldDisplay[0] = 1.0f;
-    for (auto [w, h, cells] : { std::tuple { 0, 96, 12288 }, std::tuple { 128, 0, 12288 }, std::tuple { 128, 96, 12287 } })
+    cells[0] = 1.0f;
+    for (auto [w, h, count] : { std::tuple { 0, 96, 12288 }, std::tuple { 128, 0, 12288 }, std::tuple { 128, 96, 12287 } })
     {
-        p.fieldDisplayWidth = w;
-        p.fieldDisplayHeight = h;
-        p.fieldDisplay.resize ((size_t) cells);
+        cells.resize ((size_t) count);
+        p.fieldDisplay.replace (cells, { w, h });
         view.timerCallback();
         EXPECT_EQ (view.getFieldImage().getPixelData(), pixels);
         EXPECT_EQ (view.getFieldImage().getPixelAt (0, 0), juce::Colour (0xff211c18));

@@ -51,11 +51,11 @@ TEST (PatchRandomizer, AThousandRollsGiveOnlyValidPatches)
 
     for (int call = 0; call < 1000; ++call)
     {
-        p.reseedRequest = false;
+        p.reseed.withdraw();
         p.randomizePatch (false, false, false, false, random);
         SCOPED_TRACE (call);
 
-        EXPECT_TRUE (p.reseedRequest.load());
+        EXPECT_TRUE (p.reseed.isRaised());
 
         const float feed = plain (p, ParamId::feed), kill = plain (p, ParamId::kill);
         EXPECT_TRUE (std::any_of (FieldPatterns::all.begin(), FieldPatterns::all.end(), [&] (const auto& region)
@@ -149,7 +149,7 @@ TEST (PatchRandomizer, AllLocksKeepEverythingListed)
 
     auto before = allValues (p);
     const auto paths = p.getScanPaths();
-    p.reseedRequest = false;
+    p.reseed.withdraw();
 
     p.randomizePatch (true, true, true, true, random);
 
@@ -162,7 +162,7 @@ TEST (PatchRandomizer, AllLocksKeepEverythingListed)
     }
     EXPECT_EQ (after, before);
     EXPECT_EQ (p.getScanPaths(), paths);
-    EXPECT_FALSE (p.reseedRequest.load());
+    EXPECT_FALSE (p.reseed.isRaised());
 }
 
 TEST (PatchRandomizer, FieldLockAloneKeepsTheFieldOnly)
@@ -172,7 +172,7 @@ TEST (PatchRandomizer, FieldLockAloneKeepsTheFieldOnly)
     p.setParam (ParamId::kill, 0.05f);
     p.setParam (ParamId::flow, 0.9f);
     p.setParam (ParamId::probeTarget (0), TendraMod::grainMix);
-    p.reseedRequest = false;
+    p.reseed.withdraw();
 
     juce::Random random (11);
     p.randomizePatch (true, false, false, false, random);
@@ -180,7 +180,7 @@ TEST (PatchRandomizer, FieldLockAloneKeepsTheFieldOnly)
     EXPECT_NEAR (plain (p, ParamId::feed), 0.07f, 1e-6f);
     EXPECT_NEAR (plain (p, ParamId::kill), 0.05f, 1e-6f);
     EXPECT_NEAR (plain (p, ParamId::flow), 0.9f, 1e-6f);
-    EXPECT_FALSE (p.reseedRequest.load());
+    EXPECT_FALSE (p.reseed.isRaised());
     EXPECT_EQ (plain (p, ParamId::probeTarget (0)), TendraMod::filterCutoff);
     EXPECT_FALSE (p.getScanPath (0).empty());
 }
@@ -232,10 +232,10 @@ TEST (PatchRandomizer, SnapshotsAreNeverTouched)
 {
     ProcessorHarness h (48000.0, 256);
     auto& p = h.processor;
-    p.captureRequest[0] = true;
+    p.snapshots.requestCapture (0);
     h.run (256);
     h.runSeconds (0.2);
-    p.captureRequest[1] = true;
+    p.snapshots.requestCapture (1);
     h.run (256);
 
     const auto snapU = p.field.snapU;

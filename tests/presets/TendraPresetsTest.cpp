@@ -143,8 +143,8 @@ TEST (TendraPresets, ApplyingLeavesTheFieldAlone)
 {
     TendraAudioProcessor p;
     const auto field = p.field.v;
-    p.reseedRequest = false;
+    p.reseed.withdraw();
     p.applyPreset (6);
     EXPECT_EQ (p.field.v, field);
-    EXPECT_FALSE (p.reseedRequest.load());
+    EXPECT_FALSE (p.reseed.isRaised());
 }

@@ -79,7 +79,7 @@ TEST (ChangingConditions, PrepareAgainOrReleaseMidStreamKeepsFieldSnapshotsAndPa
     auto& p = h.processor;
     FullPatch::everything (p);
     h.run (512, noise);
-    p.captureRequest[0] = true;
+    p.snapshots.requestCapture (0);
     p.setParam (ParamId::morphEnable, 0.0f);
 
     struct Step

@@ -90,20 +90,29 @@ TEST (ProcessorFrame, ControlTicksCarryTheRemainderAcrossBlocks)
 TEST (ProcessorFrame, EachTickAdvancesTheFieldAndItsDisplayCopy)
 {
     ProcessorHarness h;
+    auto displayed = [&h]
+    {
+        std::vector<float> cells;
+        const auto grid = h.processor.fieldDisplay.copyTo (cells);
+        EXPECT_EQ (grid.width, ReactionDiffusion::width);
+        EXPECT_EQ (grid.height, ReactionDiffusion::height);
+        return cells;
+    };
+
     const auto start = h.processor.field.v;
-    EXPECT_EQ (h.processor.fieldDisplay, start);
+    EXPECT_EQ (displayed(), start);
 
     h.run (800);
     EXPECT_NE (h.processor.field.v, start);
-    EXPECT_EQ (h.processor.fieldDisplay, h.processor.field.v);
+    EXPECT_EQ (displayed(), h.processor.field.v);
 
     // While the editor holds the lock the tick skips the copy instead of waiting.
-    const auto shown = h.processor.fieldDisplay;
+    const auto shown = displayed();
     {
-        const juce::SpinLock::ScopedLockType editorHoldsIt (h.processor.fieldDisplayLock);
+        const auto editorHoldsIt = h.processor.fieldDisplay.hold();
         h.run (800);
     }
-    EXPECT_EQ (h.processor.fieldDisplay, shown);
+    EXPECT_EQ (displayed(), shown);
     EXPECT_NE (h.processor.field.v, shown);
 }
 
@@ -132,20 +141,19 @@ TEST (ProcessorFrame, ReseedRequestIsTakenOnceAtTheNextBlock)
     ProcessorHarness h;
     h.runSeconds (0.5);
 
-    h.processor.reseedValue = 1;
-    h.processor.reseedRequest = true;
+    h.processor.reseed.raise (1);
     h.run (16); // no tick in this block, so the field is exactly the fresh seed
 
     ReactionDiffusion fresh;
     fresh.seed (1);
     EXPECT_EQ (h.processor.field.v, fresh.v);
-    EXPECT_FALSE (h.processor.reseedRequest.load());
+    EXPECT_FALSE (h.processor.reseed.isRaised());
     EXPECT_FLOAT_EQ (h.processor.apvts.getRawParameterValue (ParamId::feed)->load(), 0.0545f);
 
     h.processor.requestReseed();
-    EXPECT_TRUE (h.processor.reseedRequest.load());
+    EXPECT_TRUE (h.processor.reseed.isRaised());
     h.run (16);
-    fresh.seed (h.processor.reseedValue.load());
+    fresh.seed (h.processor.reseed.seed());
     EXPECT_EQ (h.processor.field.v, fresh.v);
 }
 

@@ -49,7 +49,9 @@ long residentKilobytes()
 // The sizes of every container the processor exposes; none may change in a run.
 std::vector<size_t> containerSizes (const TendraAudioProcessor& p)
 {
-    std::vector<size_t> sizes { p.field.u.size(), p.field.v.size(), p.fieldDisplay.size() };
+    std::vector<float> shown;
+    p.fieldDisplay.copyTo (shown);
+    std::vector<size_t> sizes { p.field.u.size(), p.field.v.size(), shown.size() };
     for (int s = 0; s < 2; ++s)
         sizes.insert (sizes.end(), { p.field.snapU[(size_t) s].size(), p.field.snapV[(size_t) s].size() });
     return sizes;
@@ -110,7 +112,7 @@ TEST (Soak, AnHourOfAutomationNotesRollsAndStateRoundTrips)
             StateHelpers::load (p, StateHelpers::save (p));
 
         if (block % 37 == 0)
-            p.captureRequest[(size_t) random.nextInt (2)] = true;
+            p.snapshots.requestCapture (random.nextInt (2));
 
         h.midi.clear();
         if (random.nextInt (8) == 0)

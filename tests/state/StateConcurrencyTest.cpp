@@ -48,10 +48,10 @@ TEST (StateConcurrency, SavesAndLoadsSeeWholeCapturesWhileBlocksCaptureAndClear)
             const float value = (float) (k % 1000) / 1000.0f;
             std::fill (p.field.u.begin(), p.field.u.end(), value);
             std::fill (p.field.v.begin(), p.field.v.end(), value);
-            p.captureRequest[(size_t) (k % 2)] = true;
+            p.snapshots.requestCapture ((k % 2));
 
             if (k % 7 == 0)
-                p.clearRequest[(size_t) ((k / 7) % 2)] = true;
+                p.snapshots.requestClear (((k / 7) % 2));
 
             buffer.clear();
             p.processBlock (buffer, midi);

@@ -34,12 +34,12 @@ void makeEverythingNonDefault (TendraAudioProcessor& p)
     p.field.seed (5);
     for (int i = 0; i < 200; ++i)
         p.field.step();
-    p.captureRequest[0] = true;
+    p.snapshots.requestCapture (0);
     takeRequests (p);
 
     for (int i = 0; i < 50; ++i)
         p.field.step();
-    p.captureRequest[1] = true;
+    p.snapshots.requestCapture (1);
     takeRequests (p);
 }
 
@@ -185,7 +185,7 @@ TEST (StatePersistence, SnapshotsOnlyAsFarAsCaptured)
     TendraAudioProcessor p;
     captureConstant (p, 0, 0.9f, 0.1f);
     captureConstant (p, 1, 0.3f, 0.7f);
-    p.clearRequest[0] = true;
+    p.snapshots.requestClear (0);
     takeRequests (p);
 
     const auto block = save (p);
@@ -417,7 +417,7 @@ TEST (StatePersistence, DamagedBlocksChangeNothing)
     for (size_t i = 0; i < std::size (damaged); ++i)
     {
         load (p, damaged[i]);
-        EXPECT_FALSE (p.pendingSnapLoad.load()) << i;
+        EXPECT_FALSE (p.snapshots.isLoadWaiting()) << i;
         EXPECT_EQ (save (p), good) << i;
     }
 }

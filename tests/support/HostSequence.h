@@ -166,7 +166,10 @@ inline std::string run (const uint8_t* data, size_t size)
             }
 
             case 6: // snapshot buttons
-                (bytes.pick (2) == 0 ? p.captureRequest : p.clearRequest)[(size_t) bytes.pick (2)] = true;
+                if (bytes.pick (2) == 0)
+                    p.snapshots.requestCapture (bytes.pick (2));
+                else
+                    p.snapshots.requestClear (bytes.pick (2));
                 break;
 
             case 7:

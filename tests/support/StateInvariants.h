@@ -150,7 +150,7 @@ inline std::string checkBlock (const void* data, int size)
     p.setStateInformation (data, size);
 
     if (! readable && (! p.apvts.copyState().isEquivalentTo (treeBefore) || paths() != pathsBefore
-                       || p.pendingSnapLoad.load()))
+                       || p.snapshots.isLoadWaiting()))
         return "an unreadable block changed the state";
 
     juce::AudioBuffer<float> buffer (2, 800);

@@ -354,11 +354,13 @@ TEST_F (RenderTest, OutputEqualsTheProcessorDrivenWithTheSameBlocks)
         // The picture is the field at the end, cell for cell in the editor's colours.
         const auto picture = juce::ImageFileFormat::loadFrom (file ("field.png"));
         ASSERT_TRUE (picture.isValid()) << c.preset;
+        std::vector<float> shown;
+        direct.fieldDisplay.copyTo (shown);
         int wrongPixels = 0;
         for (int row = 0; row < ReactionDiffusion::height; ++row)
             for (int column = 0; column < ReactionDiffusion::width; ++column)
                 wrongPixels += picture.getPixelAt (column, row)
-                                       != FieldColourMap::colourFor (direct.fieldDisplay[(size_t) (row * ReactionDiffusion::width + column)])
+                                       != FieldColourMap::colourFor (shown[(size_t) (row * ReactionDiffusion::width + column)])
                                    ? 1 : 0;
         EXPECT_EQ (wrongPixels, 0) << c.preset;
     }
