@@ -1,6 +1,7 @@
 #include "editor/ControlTable.h"
 
 #include "editor/Theme.h"
+#include "editor/WindowLayout.h"
 #include "modulation/TendraMod.h"
 #include "state/ParameterIds.h"
 
@@ -9,7 +10,9 @@ namespace ControlTable
 namespace
 {
 using R = juce::Rectangle<int>;
+using WindowLayout::at;
 namespace id = ParamId;
+namespace region = WindowLayout;
 
 Row knob (juce::String id, R bounds, juce::Colour colour, int page, juce::String tooltip = {})
 {
@@ -55,32 +58,32 @@ void addFrame (std::vector<Row>& t)
     const char* captions[] { "FEED", "KILL", "FLOW", "MIX", "GAIN" };
 
     for (int i = 0; i < 5; ++i)
-        t.push_back (knob (ids[i], { 623 + 57 * i, 332, 42, 42 }, i < 3 ? Theme::accentSage : Theme::accentRose, alwaysShown));
+        t.push_back (knob (ids[i], at (region::fieldControls, 7 + 57 * i, 30, 42, 42), i < 3 ? Theme::accentSage : Theme::accentRose, alwaysShown));
     for (int i = 0; i < 5; ++i)
-        t.push_back (caption (captionId (ids[i]), captions[i], { 616 + 57 * i, 376, 57, 15 }, alwaysShown));
+        t.push_back (caption (captionId (ids[i]), captions[i], at (region::fieldControls, 57 * i, 74, 57, 15), alwaysShown));
 
     const char* locks[] { "F", "R", "E", "M" };
     for (int i = 0; i < 4; ++i)
-        t.push_back (caption (juce::String ("lock") + locks[i] + ".letter", locks[i], { 700 + 24 * i, 444, 24, 16 }, alwaysShown));
+        t.push_back (caption (juce::String ("lock") + locks[i] + ".letter", locks[i], at (region::actionRow, 84 + 24 * i, 18, 24, 16), alwaysShown));
 
-    t.push_back (toggle (id::autoGain, { 806, 433, 94, 20 }, alwaysShown, "Level-match the wet output to the dry input for fair A/B"));
+    t.push_back (toggle (id::autoGain, at (region::actionRow, 190, 7, 94, 20), alwaysShown, "Level-match the wet output to the dry input for fair A/B"));
     t.back().text = "Auto Gain";
 
-    t.push_back (section ("MORPH", { 640, 397, 56, 26 }, alwaysShown));
-    t.push_back (toggle (id::morphEnable, { 618, 397, 22, 26 }, alwaysShown,
+    t.push_back (section ("MORPH", at (region::morphRow, 24, 0, 56, 26), alwaysShown));
+    t.push_back (toggle (id::morphEnable, at (region::morphRow, 2, 0, 22, 26), alwaysShown,
                          "Freeze the field and crossfade between snapshots A and B. Turn off to resume evolving from the morphed state."));
-    t.push_back ({ Kind::slider, id::morph, {}, { 764, 397, 138, 26 }, {}, "Morph from snapshot A (left) to B (right).", alwaysShown });
-    t.push_back (section ("PATTERN", { 616, 302, 62, 28 }, alwaysShown));
+    t.push_back ({ Kind::slider, id::morph, {}, at (region::morphRow, 148, 0, 138, 26), {}, "Morph from snapshot A (left) to B (right).", alwaysShown });
+    t.push_back (section ("PATTERN", at (region::fieldControls, 0, 0, 62, 28), alwaysShown));
 }
 
 void addProbesPage (std::vector<Row>& t)
 {
     for (int i = 0; i < TendraMod::numProbes; ++i)
     {
-        const int y = 92 + 50 * i;
-        t.push_back (caption ("P" + juce::String (i + 1), "P" + juce::String (i + 1), { 616, y, 30, 50 }, probesPage, Theme::probeColour (i)));
-        t.push_back (selector (id::probeTarget (i), { 650, y + 12, 200, 26 }, probesPage));
-        t.push_back (knob (id::probeDepth (i), { 857, y + 3, 44, 44 }, Theme::probeColour (i), probesPage));
+        const int y = 50 * i;
+        t.push_back (caption ("P" + juce::String (i + 1), "P" + juce::String (i + 1), at (region::pageArea, 0, y, 30, 50), probesPage, Theme::probeColour (i)));
+        t.push_back (selector (id::probeTarget (i), at (region::pageArea, 34, y + 12, 200, 26), probesPage));
+        t.push_back (knob (id::probeDepth (i), at (region::pageArea, 241, y + 3, 44, 44), Theme::probeColour (i), probesPage));
     }
 }
 
@@ -88,13 +91,13 @@ void addEdgesPage (std::vector<Row>& t)
 {
     for (int e = 0; e < TendraMod::numEdges; ++e)
     {
-        const int y = 97 + 50 * e;
-        t.push_back (selector (id::edgeConn (e), { 618, y + 8, 52, 24 }, edgesPage));
-        t.push_back (selector (id::edgeRead (e), { 674, y + 8, 56, 24 }, edgesPage));
-        t.push_back (selector (id::edgeTarget (e), { 734, y + 8, 88, 24 }, edgesPage));
-        t.push_back (knob (id::edgeBend (e), { 824, y, 40, 40 }, Theme::fieldCream, edgesPage,
+        const int y = 5 + 50 * e;
+        t.push_back (selector (id::edgeConn (e), at (region::pageArea, 2, y + 8, 52, 24), edgesPage));
+        t.push_back (selector (id::edgeRead (e), at (region::pageArea, 58, y + 8, 56, 24), edgesPage));
+        t.push_back (selector (id::edgeTarget (e), at (region::pageArea, 118, y + 8, 88, 24), edgesPage));
+        t.push_back (knob (id::edgeBend (e), at (region::pageArea, 208, y, 40, 40), Theme::fieldCream, edgesPage,
                            "Bend - curve the edge's path through the field"));
-        t.push_back (knob (id::edgeDepth (e), { 864, y, 40, 40 }, Theme::fieldCream, edgesPage,
+        t.push_back (knob (id::edgeDepth (e), at (region::pageArea, 248, y, 40, 40), Theme::fieldCream, edgesPage,
                            "Depth - how much this edge modulates its target"));
     }
 }
@@ -104,26 +107,26 @@ void addScanPage (std::vector<Row>& t)
 {
     for (int k = 0; k < TendraMod::numScans; ++k)
     {
-        const int y = 92 + 46 * k;
+        const int y = scanRowPitch * k;
         const auto sync = id::scanSync (k);
-        t.push_back (caption ("S" + juce::String (k + 1), "S" + juce::String (k + 1), { 616, y, 22, 46 }, scanPage, Theme::scanColour (k)));
-        t.push_back (shownWhen (knob (id::scanRate (k), { 643, y + 5, 36, 36 }, Theme::accentTeal, scanPage,
+        t.push_back (caption ("S" + juce::String (k + 1), "S" + juce::String (k + 1), at (region::pageArea, 0, y, 22, 46), scanPage, Theme::scanColour (k)));
+        t.push_back (shownWhen (knob (id::scanRate (k), at (region::pageArea, 27, y + 5, 36, 36), Theme::accentTeal, scanPage,
                                       "Scan rate (how fast the dot travels the path)"), sync, false));
-        t.push_back (shownWhen (aligned (selector (id::scanDiv (k), { 639, y + 12, 44, 22 }, scanPage),
+        t.push_back (shownWhen (aligned (selector (id::scanDiv (k), at (region::pageArea, 23, y + 12, 44, 22), scanPage),
                                          juce::Justification::centred), sync, true));
-        t.push_back (toggle (sync, { 685, y + 12, 20, 22 }, scanPage,
+        t.push_back (toggle (sync, at (region::pageArea, 69, y + 12, 20, 22), scanPage,
                              "Sync rate to host tempo (the Rate knob then picks the note division)", Theme::scanColour (k)));
-        t.push_back (selector (id::scanTarget (k), { 709, y + 11, 78, 24 }, scanPage));
-        t.push_back (knob (id::scanDepth (k), { 792, y + 5, 36, 36 }, Theme::accentTeal, scanPage,
+        t.push_back (selector (id::scanTarget (k), at (region::pageArea, 93, y + 11, 78, 24), scanPage));
+        t.push_back (knob (id::scanDepth (k), at (region::pageArea, 176, y + 5, 36, 36), Theme::accentTeal, scanPage,
                            "Scan depth (how much it modulates its target)"));
     }
 
-    t.push_back (caption ("PROX", "PROX", { 616, 234, 34, 46 }, scanPage));
-    t.push_back (selector (id::proxPair, { 652, 245, 52, 24 }, scanPage));
-    t.push_back (selector (id::proxTarget, { 709, 245, 108, 24 }, scanPage));
-    t.push_back (knob (id::proxRange, { 822, 238, 38, 38 }, Theme::fieldCream, scanPage,
+    t.push_back (caption ("PROX", "PROX", at (region::pageArea, 0, 142, 34, 46), scanPage));
+    t.push_back (selector (id::proxPair, at (region::pageArea, 36, 153, 52, 24), scanPage));
+    t.push_back (selector (id::proxTarget, at (region::pageArea, 93, 153, 108, 24), scanPage));
+    t.push_back (knob (id::proxRange, at (region::pageArea, 206, 146, 38, 38), Theme::fieldCream, scanPage,
                        "Proximity range (how close the dots must be to count as near)"));
-    t.push_back (knob (id::proxDepth, { 864, 238, 38, 38 }, Theme::fieldCream, scanPage,
+    t.push_back (knob (id::proxDepth, at (region::pageArea, 248, 146, 38, 38), Theme::fieldCream, scanPage,
                        "Proximity depth (how much it modulates its target)"));
 }
 
@@ -135,42 +138,42 @@ void addEnvPage (std::vector<Row>& t)
 
     for (int i = 0; i < 3; ++i)
     {
-        t.push_back (knob (ids[i], { 643 + 96 * i, 118, 42, 42 }, Theme::accentRose, envPage));
-        t.push_back (caption (captionId (ids[i]), captions[i], { 616 + 96 * i, 162, 96, 16 }, envPage));
+        t.push_back (knob (ids[i], at (region::pageArea, 27 + 96 * i, 26, 42, 42), Theme::accentRose, envPage));
+        t.push_back (caption (captionId (ids[i]), captions[i], at (region::pageArea, 96 * i, 70, 96, 16), envPage));
     }
 
-    t.push_back (knob (id::envDepth, { 860, 194, 42, 42 }, Theme::accentRose, envPage));
+    t.push_back (knob (id::envDepth, at (region::pageArea, 244, 102, 42, 42), Theme::accentRose, envPage));
     // Under its knob, in the gap above the amount knob, like the other knobs' captions.
-    t.push_back (caption (captionId (id::envDepth), "DEPTH", { 852, 236, 52, 14 }, envPage));
-    t.push_back (selector (id::envTarget, { 619, 203, 236, 24 }, envPage));
-    t.push_back (section ("REACTIVE FIELD", { 616, 250, 104, 42 }, envPage));
-    t.push_back (toggle (id::reactEnable, { 723, 260, 22, 22 }, envPage,
+    t.push_back (caption (captionId (id::envDepth), "DEPTH", at (region::pageArea, 236, 144, 52, 14), envPage));
+    t.push_back (selector (id::envTarget, at (region::pageArea, 3, 111, 236, 24), envPage));
+    t.push_back (section ("REACTIVE FIELD", at (region::pageArea, 0, 158, 104, 42), envPage));
+    t.push_back (toggle (id::reactEnable, at (region::pageArea, 107, 168, 22, 22), envPage,
                          "When on, incoming MIDI notes inject seeds into the field: pitch maps across X, velocity across Y. "
                          "Route a MIDI track to Tendra and the field blooms where you play."));
-    t.push_back (knob (id::reactAmount, { 861, 250, 34, 34 }, Theme::accentMustard, envPage));
-    t.push_back (caption (captionId (id::reactAmount), "AMOUNT", { 852, 284, 52, 8 }, envPage));
+    t.push_back (knob (id::reactAmount, at (region::pageArea, 245, 158, 34, 34), Theme::accentMustard, envPage));
+    t.push_back (caption (captionId (id::reactAmount), "AMOUNT", at (region::pageArea, 236, 192, 52, 8), envPage));
 }
 
 void addMidiPage (std::vector<Row>& t)
 {
-    t.push_back (toggle (id::midiOutEnable, { 618, 95, 22, 20 }, midiPage,
+    t.push_back (toggle (id::midiOutEnable, at (region::pageArea, 2, 3, 22, 20), midiPage,
                          "Send the modulation sources out as MIDI CC, so the field can drive other plugins, Max patches or hardware."));
-    t.push_back (caption (captionId (id::midiOutEnable), "MIDI OUT", { 640, 95, 60, 20 }, midiPage));
-    t.push_back (toggle (id::midiOutHighRes, { 700, 95, 22, 20 }, midiPage,
+    t.push_back (caption (captionId (id::midiOutEnable), "MIDI OUT", at (region::pageArea, 24, 3, 60, 20), midiPage));
+    t.push_back (toggle (id::midiOutHighRes, at (region::pageArea, 84, 3, 22, 20), midiPage,
                          "14-bit high-resolution CC (sends an MSB/LSB pair) for smoother modulation."));
-    t.push_back (caption (captionId (id::midiOutHighRes), "14-BIT", { 722, 95, 42, 20 }, midiPage));
-    t.push_back (caption ("CH", "CH", { 764, 95, 20, 20 }, midiPage));
-    t.push_back ({ Kind::stepper, id::midiOutChan, {}, { 784, 95, 66, 20 }, {}, "MIDI output channel.", midiPage });
+    t.push_back (caption (captionId (id::midiOutHighRes), "14-BIT", at (region::pageArea, 106, 3, 42, 20), midiPage));
+    t.push_back (caption ("CH", "CH", at (region::pageArea, 148, 3, 20, 20), midiPage));
+    t.push_back ({ Kind::stepper, id::midiOutChan, {}, at (region::pageArea, 168, 3, 66, 20), {}, "MIDI output channel.", midiPage });
 
     // The numbers are the default controller numbers, shown whatever mo{r}cc holds.
     for (int r = 0; r < TendraMod::numSources; ++r)
     {
         const int column = r < 7 ? 0 : 1;
-        const int y = 123 + 24 * (r - 7 * column);
+        const int y = 31 + 24 * (r - 7 * column);
         const auto enableId = id::midiSourceEnable (r);
-        t.push_back (toggle (enableId, { 618 + 144 * column, y, 22, 22 }, midiPage));
+        t.push_back (toggle (enableId, at (region::pageArea, 2 + 144 * column, y, 22, 22), midiPage));
         t.push_back (aligned (caption (captionId (enableId), TendraMod::sourceNames()[r] + "  CC " + juce::String (20 + r),
-                                       { 640 + 144 * column, y, 118, 22 }, midiPage),
+                                       at (region::pageArea, 24 + 144 * column, y, 118, 22), midiPage),
                               juce::Justification::centredLeft));
     }
 }
@@ -227,8 +230,8 @@ void addStrip (std::vector<Row>& t)
 
     // The delay's tempo sync: its toggle beside the space module's switch, and the
     // division selector that stands in for the TIME knob while synced.
-    t.push_back (toggle (id::delaySync, { 541, 484, 22, 22 }, alwaysShown, "Sync delay time to host tempo", Theme::accentMustard));
-    t.push_back (shownWhen (aligned (selector (id::delayDiv, { 512, 520, 60, 22 }, alwaysShown), juce::Justification::centred),
+    t.push_back (toggle (id::delaySync, at (region::effectStrip, 525, 0, 22, 22), alwaysShown, "Sync delay time to host tempo", Theme::accentMustard));
+    t.push_back (shownWhen (aligned (selector (id::delayDiv, at (region::effectStrip, 496, 36, 60, 22), alwaysShown), juce::Justification::centred),
                             id::delaySync, true));
 }
 

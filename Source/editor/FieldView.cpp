@@ -131,6 +131,21 @@ int FieldView::probeAt (juce::Point<float> pos) const
     return hit;
 }
 
+void FieldView::armScan (int k)
+{
+    armedScan = juce::jlimit (0, TendraMod::numScans - 1, k);
+    setMouseCursor (juce::MouseCursor::CrosshairCursor);
+    repaint();
+}
+
+void FieldView::disarm()
+{
+    armedScan = -1;
+    stroke.clear();
+    setMouseCursor (juce::MouseCursor::NormalCursor);
+    repaint();
+}
+
 //==============================================================================
 void FieldView::timerCallback()
 {
@@ -169,7 +184,7 @@ void FieldView::paint (juce::Graphics& g)
     paintScans (g);
 
     if (armedScan >= 0)
-        strokePoints (g, drawPath, Theme::scanColour (juce::jmin (armedScan, 2)), 0.5f);
+        strokePoints (g, stroke, Theme::scanColour (armedScan), 0.5f);
 
     paintProximity (g);
     paintRipples (g);
@@ -346,8 +361,8 @@ void FieldView::mouseDown (const juce::MouseEvent& event)
 {
     if (armedScan >= 0)
     {
-        drawPath.clear();
-        drawPath.push_back (toField (event.position));
+        stroke.clear();
+        stroke.push_back (toField (event.position));
         repaint();
         return;
     }
@@ -376,10 +391,10 @@ void FieldView::mouseDrag (const juce::MouseEvent& event)
     {
         const auto q = toField (event.position);
 
-        if (! drawPath.empty())
+        if (! stroke.empty())
         {
-            const float dx = q.x - drawPath.back().x;
-            const float dy = q.y - drawPath.back().y;
+            const float dx = q.x - stroke.back().x;
+            const float dy = q.y - stroke.back().y;
 
             if (dx * dx + dy * dy < minStrokeStepSquared)
             {
@@ -388,7 +403,7 @@ void FieldView::mouseDrag (const juce::MouseEvent& event)
             }
         }
 
-        drawPath.push_back (q);
+        stroke.push_back (q);
         repaint();
         return;
     }
@@ -403,9 +418,9 @@ void FieldView::mouseUp (const juce::MouseEvent& event)
     endProbeDrag();
 
     // A stroke of one point (a click, or a pointer that never left the first spot) changes nothing.
-    if (armedScan >= 0 && drawPath.size() >= 2)
+    if (armedScan >= 0 && stroke.size() >= 2)
     {
-        processor.setScanPath (juce::jmin (armedScan, 2), drawPath);
+        processor.setScanPath (armedScan, stroke);
         repaint();
     }
 

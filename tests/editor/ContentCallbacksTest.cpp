@@ -78,7 +78,7 @@ TEST_F (Callbacks, EachPatternSetsFeedAndKillOnly)
         ScopedGestureRecorder host (processor);
         choose (patterns, i);
 
-        const auto& pattern = TendraContent::kPatterns[(size_t) i];
+        const auto& pattern = FieldPatterns::all[(size_t) i];
         EXPECT_EQ (patterns.getItemText (i), pattern.name);
         EXPECT_FLOAT_EQ (plain (ParamId::feed), stored (processor, ParamId::feed, pattern.feed)) << pattern.name;
         EXPECT_FLOAT_EQ (plain (ParamId::kill), stored (processor, ParamId::kill, pattern.kill)) << pattern.name;

@@ -1,6 +1,7 @@
 #include "editor/ContentFixture.h"
 
 #include "editor/ControlTable.h"
+#include "editor/WindowLayout.h"
 #include "state/ParameterIds.h"
 
 namespace
@@ -96,7 +97,7 @@ TEST_F (Layout, TheModulesTileTheStrip)
     for (size_t m = 0; m < 5; ++m)
         EXPECT_EQ (get (enables[m]).getX(), lefts[m]) << enables[m];
 
-    EXPECT_EQ (get ("STEREO").getRight(), ControlTable::stripArea.getRight());
+    EXPECT_EQ (get ("STEREO").getRight(), WindowLayout::effectStrip.getRight());
 }
 
 TEST_F (Layout, LayoutModuleHandlesAreasWithoutKnobsAndNarrowerThanTheToggle)
@@ -104,11 +105,11 @@ TEST_F (Layout, LayoutModuleHandlesAreasWithoutKnobsAndNarrowerThanTheToggle)
     juce::Label title;
     juce::ToggleButton enable;
 
-    content->layoutModule ({ 100, 200, 60, 108 }, title, enable, {});
+    WindowLayout::layoutModule ({ 100, 200, 60, 108 }, title, enable, {});
     EXPECT_EQ (enable.getBounds(), juce::Rectangle<int> (100, 200, 26, 22));
     EXPECT_EQ (title.getBounds(), juce::Rectangle<int> (126, 200, 34, 22));
 
-    content->layoutModule ({ 100, 200, 20, 10 }, title, enable, {});
+    WindowLayout::layoutModule ({ 100, 200, 20, 10 }, title, enable, {});
     EXPECT_EQ (enable.getBounds(), juce::Rectangle<int> (100, 200, 20, 10));
     EXPECT_EQ (title.getBounds(), juce::Rectangle<int> (120, 200, 0, 10));
 }
@@ -120,7 +121,7 @@ TEST_F (Layout, LayoutModuleGivesEachKnobAnEqualColumn)
     juce::Slider k1, k2;
 
     // 101 wide for two knobs: columns of 50, the odd pixel left over.
-    content->layoutModule ({ 10, 20, 101, 80 }, title, enable, { { &k1, &c1 }, { &k2, &c2 } });
+    WindowLayout::layoutModule ({ 10, 20, 101, 80 }, title, enable, { { &k1, &c1 }, { &k2, &c2 } });
     EXPECT_EQ (k1.getBounds(), juce::Rectangle<int> (13, 45, 44, 44));
     EXPECT_EQ (k2.getBounds(), juce::Rectangle<int> (63, 45, 44, 44));
     EXPECT_EQ (c1.getBounds(), juce::Rectangle<int> (10, 92, 50, 8));

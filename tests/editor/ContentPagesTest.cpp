@@ -2,6 +2,7 @@
 
 #include "editor/Theme.h"
 #include "state/ParameterIds.h"
+#include "support/SimulatedMouse.h"
 
 #include <set>
 
@@ -187,20 +188,20 @@ TEST_F (Pages, ArmingAnotherScanRetargetsTheViewAndKeepsTheStroke)
 
     EditorDriver::click (get ("draw0"));
     EXPECT_TRUE (get<juce::Button> ("draw0").getToggleState());
-    EXPECT_EQ (view.armedScan, 0);
+    EXPECT_EQ (view.getArmedScan(), 0);
     EXPECT_TRUE (view.getMouseCursor() == juce::MouseCursor::CrosshairCursor);
 
-    view.drawPath = { { 0.1f, 0.1f }, { 0.2f, 0.3f } };
+    SimulatedMouse (view).stroke ({ { 58.4f, 39.6f }, { 116.8f, 118.8f } });
     EditorDriver::click (get ("draw1"));
     EXPECT_FALSE (get<juce::Button> ("draw0").getToggleState());
     EXPECT_TRUE (get<juce::Button> ("draw1").getToggleState());
-    EXPECT_EQ (view.armedScan, 1);
-    EXPECT_EQ (view.drawPath.size(), 2u);
+    EXPECT_EQ (view.getArmedScan(), 1);
+    EXPECT_EQ (view.getStroke().size(), 2u);
 
     EditorDriver::click (get ("draw1")); // disarm
     EXPECT_FALSE (get<juce::Button> ("draw1").getToggleState());
-    EXPECT_EQ (view.armedScan, -1);
-    EXPECT_TRUE (view.drawPath.empty());
+    EXPECT_EQ (view.getArmedScan(), -1);
+    EXPECT_TRUE (view.getStroke().empty());
     EXPECT_TRUE (view.getMouseCursor() == juce::MouseCursor::NormalCursor);
 }
 
@@ -209,11 +210,11 @@ TEST_F (Pages, LeavingTheScanPageDisarmsAndDropsTheStroke)
     auto& view = content->getFieldView();
     content->setTab (2);
     EditorDriver::click (get ("draw2"));
-    view.drawPath = { { 0.5f, 0.5f } };
+    SimulatedMouse (view).down ({ 292.0f, 198.0f }); // a stroke begun
 
     content->setTab (3);
-    EXPECT_EQ (view.armedScan, -1);
-    EXPECT_TRUE (view.drawPath.empty());
+    EXPECT_EQ (view.getArmedScan(), -1);
+    EXPECT_TRUE (view.getStroke().empty());
     EXPECT_TRUE (view.getMouseCursor() == juce::MouseCursor::NormalCursor);
 
     content->setTab (2);
@@ -226,11 +227,11 @@ TEST_F (Pages, SwitchingWithinTheScanPageKeepsAnArmedScan)
     auto& view = content->getFieldView();
     content->setTab (2);
     EditorDriver::click (get ("draw1"));
-    view.drawPath = { { 0.5f, 0.5f } };
+    SimulatedMouse (view).down ({ 292.0f, 198.0f }); // a stroke begun
 
     content->setTab (2);
-    EXPECT_EQ (view.armedScan, 1);
-    EXPECT_EQ (view.drawPath.size(), 1u);
+    EXPECT_EQ (view.getArmedScan(), 1);
+    EXPECT_EQ (view.getStroke().size(), 1u);
     EXPECT_TRUE (get<juce::Button> ("draw1").getToggleState());
 }
 
@@ -241,7 +242,7 @@ TEST_F (Pages, ClearEmptiesThePathEvenWhileArmedAndLeavesTheStroke)
     processor.setScanPathFromString (1, "0.2,0.2;0.8,0.8");
     content->setTab (2);
     EditorDriver::click (get ("draw0"));
-    view.drawPath = { { 0.3f, 0.3f }, { 0.4f, 0.4f } };
+    SimulatedMouse (view).stroke ({ { 175.2f, 118.8f }, { 233.6f, 158.4f } });
 
     ASSERT_EQ (processor.scanTables.activeCount (0), 96);
 
@@ -249,6 +250,6 @@ TEST_F (Pages, ClearEmptiesThePathEvenWhileArmedAndLeavesTheStroke)
     EXPECT_TRUE (processor.getScanPath (0).empty());
     EXPECT_EQ (processor.scanTables.activeCount (0), 0); // the table went with it
     EXPECT_EQ (processor.getScanPath (1).size(), 2u);      // only its own scan
-    EXPECT_EQ (view.armedScan, 0);
-    EXPECT_EQ (view.drawPath.size(), 2u);
+    EXPECT_EQ (view.getArmedScan(), 0);
+    EXPECT_EQ (view.getStroke().size(), 2u);
 }

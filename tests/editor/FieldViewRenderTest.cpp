@@ -5,6 +5,7 @@
 #include "editor/Theme.h"
 #include "processor/PluginProcessor.h"
 #include "support/Artefacts.h"
+#include "support/SimulatedMouse.h"
 #include "modulation/TendraMod.h"
 #include "state/ParameterIds.h"
 
@@ -167,13 +168,19 @@ TEST_F (KnownScene, ProximityLinkOnlyAboveOneHundredth)
 
 TEST_F (KnownScene, AStrokeInProgressShowsInTheArmedScansColour)
 {
-    view.drawPath = { { 0.05f, 0.1f }, { 0.05f, 0.4f } }; // x = 29.2, in the top-left quadrant
     const auto unarmed = render();
     EXPECT_TRUE (near (unarmed.getPixelAt (29, 100), field (0, 0), 1));
 
+    // Pressed and dragged, not released: x = 29.2, in the top-left quadrant.
+    view.armScan (0);
+    SimulatedMouse mouse (view);
+    mouse.down ({ 29.2f, 39.6f });
+    mouse.drag ({ 29.2f, 158.4f });
+    ASSERT_EQ (view.getStroke().size(), 2u);
+
     for (int k : { 0, 1, 2, 5 })
     {
-        view.armedScan = k;
+        view.armScan (k);
         const auto expected = field (0, 0).overlaidWith (Theme::scanColour (std::min (k, 2)).withAlpha ((juce::uint8) 128));
         EXPECT_TRUE (near (render().getPixelAt (29, 100), expected)) << k;
     }

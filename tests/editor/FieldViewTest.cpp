@@ -154,7 +154,7 @@ TEST_F (FieldViewMouse, AProbeDragIsOneGestureOnBothCoordinates)
     // A press that grabs nothing opens nothing and changes nothing; neither does a stroke.
     log.events.clear();
     mouse.click ({ 400.0f, 300.0f });
-    view.armedScan = 0;
+    view.armScan (0);
     mouse.stroke ({ { 10.0f, 10.0f }, { 200.0f, 200.0f } });
     EXPECT_TRUE (log.events.empty());
 }
@@ -165,10 +165,10 @@ TEST_F (FieldViewMouse, AGestureLeftOpenIsClosed)
 
     // The panel arms a scan in the middle of a drag: the release still ends the gesture.
     mouse.down (view.probePos (0));
-    view.armedScan = 1;
+    view.armScan (1);
     mouse.up ({ 30.0f, 30.0f });
     EXPECT_EQ (gestures (log, p), (std::vector<juce::String> { "p0x begin", "p0y begin", "p0x end", "p0y end" }));
-    view.armedScan = -1;
+    view.disarm();
 
     // The view closes while a probe is held (the editor is closed mid-drag).
     log.events.clear();
@@ -198,7 +198,7 @@ TEST_F (FieldViewMouse, CursorShowsWhatAPressWouldDo)
     mouse.up (probe + juce::Point<float> { 60.0f, 0.0f }); // the probe is under the pointer again
     EXPECT_EQ (view.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
 
-    view.armedScan = 2;
+    view.armScan (2);
     mouse.move (view.probePos (0)); // armed: drawing, even over a probe
     EXPECT_EQ (view.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::CrosshairCursor));
 }
@@ -206,7 +206,7 @@ TEST_F (FieldViewMouse, CursorShowsWhatAPressWouldDo)
 TEST_F (FieldViewStroke, AStrokeOfTwoPointsOrMoreReplacesTheArmedScansPath)
 {
     p.setScanPath (0, { { 0.1f, 0.1f }, { 0.2f, 0.2f }, { 0.3f, 0.1f } });
-    view.armedScan = 1;
+    view.armScan (1);
 
     mouse.stroke ({ { 58.4f, 39.6f }, { 60.0f, 40.0f }, { 292.0f, 198.0f }, { 292.0f, 200.0f }, { 700.0f, -20.0f } });
 
@@ -223,10 +223,10 @@ TEST_F (FieldViewStroke, AStrokeOfTwoPointsOrMoreReplacesTheArmedScansPath)
     EXPECT_EQ (p.scanTables.activeCount (1), 96); // the table was rebuilt
     EXPECT_EQ (p.getScanPath (0).size(), 3u);     // other scans untouched
     EXPECT_TRUE (p.getScanPath (2).empty());
-    EXPECT_EQ (view.drawPath.size(), 3u);         // the stroke stays on show until disarmed
+    EXPECT_EQ (view.getStroke().size(), 3u);         // the stroke stays on show until disarmed
 
     // An armed index beyond the last scan draws into the last.
-    view.armedScan = 7;
+    view.armScan (7);
     mouse.stroke ({ { 10.0f, 10.0f }, { 300.0f, 300.0f } });
     EXPECT_EQ (p.getScanPath (2).size(), 2u);
     EXPECT_EQ (p.scanTables.activeCount (2), 96);
@@ -237,7 +237,7 @@ TEST_F (FieldViewStroke, AStrokeThatNeverLeavesItsFirstSpotChangesNothing)
 {
     const std::vector<ScanPoint> kept { { 0.2f, 0.2f }, { 0.8f, 0.6f } };
     p.setScanPath (0, kept);
-    view.armedScan = 0;
+    view.armScan (0);
 
     for (auto points : { std::vector<juce::Point<float>> { { 100.0f, 100.0f } },                        // a click
                          std::vector<juce::Point<float>> { { 100.0f, 100.0f }, { 105.0f, 104.0f }, { 101.0f, 99.0f } } }) // a wobble
@@ -247,7 +247,7 @@ TEST_F (FieldViewStroke, AStrokeThatNeverLeavesItsFirstSpotChangesNothing)
             mouse.drag (q);
         mouse.up (points.back());
 
-        EXPECT_EQ (view.drawPath.size(), 1u);
+        EXPECT_EQ (view.getStroke().size(), 1u);
         EXPECT_EQ (p.getScanPath (0), kept);
         EXPECT_EQ (p.scanTables.activeCount (0), 96);
     }
