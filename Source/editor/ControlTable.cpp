@@ -14,29 +14,42 @@ using WindowLayout::at;
 namespace id = ParamId;
 namespace region = WindowLayout;
 
-Row knob (juce::String id, R bounds, juce::Colour colour, int page, juce::String tooltip = {})
+Row makeRow (Kind kind, juce::String rowId, juce::String text, R bounds, juce::Colour colour, juce::String tooltip, int page)
 {
-    return { Kind::knob, std::move (id), {}, bounds, colour, std::move (tooltip), page };
+    Row made;
+    made.kind = kind;
+    made.id = std::move (rowId);
+    made.text = std::move (text);
+    made.bounds = bounds;
+    made.colour = colour;
+    made.tooltip = std::move (tooltip);
+    made.page = page;
+    return made;
 }
 
-Row selector (juce::String id, R bounds, int page)
+Row knob (juce::String knobId, R bounds, juce::Colour colour, int page, juce::String tooltip = {})
 {
-    return { Kind::selector, std::move (id), {}, bounds, {}, {}, page };
+    return makeRow (Kind::knob, std::move (knobId), {}, bounds, colour, std::move (tooltip), page);
 }
 
-Row toggle (juce::String id, R bounds, int page, juce::String tooltip = {}, juce::Colour tick = {})
+Row selector (juce::String selectorId, R bounds, int page)
 {
-    return { Kind::toggle, std::move (id), {}, bounds, tick, std::move (tooltip), page };
+    return makeRow (Kind::selector, std::move (selectorId), {}, bounds, {}, {}, page);
 }
 
-Row caption (juce::String id, juce::String text, R bounds, int page, juce::Colour colour = Theme::textSecondary)
+Row toggle (juce::String toggleId, R bounds, int page, juce::String tooltip = {}, juce::Colour tick = {})
 {
-    return { Kind::caption, std::move (id), std::move (text), bounds, colour, {}, page };
+    return makeRow (Kind::toggle, std::move (toggleId), {}, bounds, tick, std::move (tooltip), page);
+}
+
+Row caption (juce::String captionRowId, juce::String text, R bounds, int page, juce::Colour colour = Theme::textSecondary)
+{
+    return makeRow (Kind::caption, std::move (captionRowId), std::move (text), bounds, colour, {}, page);
 }
 
 Row section (juce::String text, R bounds, int page)
 {
-    return { Kind::section, text, text, bounds, {}, {}, page };
+    return makeRow (Kind::section, text, text, bounds, {}, {}, page);
 }
 
 Row shownWhen (Row row, juce::String syncId, bool synced)
@@ -72,7 +85,7 @@ void addFrame (std::vector<Row>& t)
     t.push_back (section ("MORPH", at (region::morphRow, 24, 0, 56, 26), alwaysShown));
     t.push_back (toggle (id::morphEnable, at (region::morphRow, 2, 0, 22, 26), alwaysShown,
                          "Freeze the field and crossfade between snapshots A and B. Turn off to resume evolving from the morphed state."));
-    t.push_back ({ Kind::slider, id::morph, {}, at (region::morphRow, 148, 0, 138, 26), {}, "Morph from snapshot A (left) to B (right).", alwaysShown });
+    t.push_back (makeRow (Kind::slider, id::morph, {}, at (region::morphRow, 148, 0, 138, 26), {}, "Morph from snapshot A (left) to B (right).", alwaysShown));
     t.push_back (section ("PATTERN", at (region::fieldControls, 0, 0, 62, 28), alwaysShown));
 }
 
@@ -163,7 +176,7 @@ void addMidiPage (std::vector<Row>& t)
                          "14-bit high-resolution CC (sends an MSB/LSB pair) for smoother modulation."));
     t.push_back (caption (captionId (id::midiOutHighRes), "14-BIT", at (region::pageArea, 106, 3, 42, 20), midiPage));
     t.push_back (caption ("CH", "CH", at (region::pageArea, 148, 3, 20, 20), midiPage));
-    t.push_back ({ Kind::stepper, id::midiOutChan, {}, at (region::pageArea, 168, 3, 66, 20), {}, "MIDI output channel.", midiPage });
+    t.push_back (makeRow (Kind::stepper, id::midiOutChan, {}, at (region::pageArea, 168, 3, 66, 20), {}, "MIDI output channel.", midiPage));
 
     // The numbers are the default controller numbers, shown whatever mo{r}cc holds.
     for (int r = 0; r < TendraMod::numSources; ++r)

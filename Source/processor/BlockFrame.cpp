@@ -10,8 +10,8 @@
 
 void TendraAudioProcessor::readHostTempo()
 {
-    if (auto* playHead = getPlayHead())
-        if (auto position = playHead->getPosition())
+    if (auto* host = getPlayHead())
+        if (auto position = host->getPosition())
             if (auto bpm = position->getBpm())
                 hostBpm.store (*bpm, std::memory_order_relaxed);
 }

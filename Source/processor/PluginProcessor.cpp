@@ -47,10 +47,10 @@ void TendraAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBl
     grains.prepare (newSampleRate, stageChannels);
     shifter.prepare (newSampleRate, stageChannels);
     space.prepare (newSampleRate, stageChannels);
-    const int blockSize = juce::jmax (0, samplesPerBlock);
+    const int preparedSize = juce::jmax (0, samplesPerBlock);
 
-    if (dryBuffer.getNumChannels() != outputs || dryBuffer.getNumSamples() != blockSize)
-        dryBuffer.setSize (outputs, blockSize);
+    if (dryBuffer.getNumChannels() != outputs || dryBuffer.getNumSamples() != preparedSize)
+        dryBuffer.setSize (outputs, preparedSize);
 
     controlPeriod = juce::jmax (1, (int) std::lround (newSampleRate / 60.0));
     controlCounter = 0;

@@ -91,13 +91,13 @@ void TendraAudioProcessor::randomizePatch (bool lockField, bool lockRouting, boo
     setParam (id::filtReso, 0.05f + r() * 0.45f);
     setParam (id::filtMorph, r());
 
-    const bool grains = r() < 0.35f;
-    const bool shift = r() < 0.35f;
-    const bool space = r() < 0.6f;
-    const bool stereo = r() < 0.6f;
+    const bool grainsOn = r() < 0.35f;
+    const bool shiftOn = r() < 0.35f;
+    const bool spaceOn = r() < 0.6f;
+    const bool stereoOn = r() < 0.6f;
 
-    setParam (id::grainEnable, on (grains));
-    if (grains)
+    setParam (id::grainEnable, on (grainsOn));
+    if (grainsOn)
     {
         setParam (id::grainSize, 20.0f + r() * 100.0f);
         setParam (id::grainDensity, 0.3f + r() * 0.5f);
@@ -105,15 +105,15 @@ void TendraAudioProcessor::randomizePatch (bool lockField, bool lockRouting, boo
         setParam (id::grainMix, 0.2f + r() * 0.4f);
     }
 
-    setParam (id::shiftEnable, on (shift));
-    if (shift)
+    setParam (id::shiftEnable, on (shiftOn));
+    if (shiftOn)
     {
         setParam (id::shiftHz, -200.0f + r() * 400.0f);
         setParam (id::shiftMix, 0.3f + r() * 0.5f);
     }
 
-    setParam (id::spaceEnable, on (space));
-    if (space)
+    setParam (id::spaceEnable, on (spaceOn));
+    if (spaceOn)
     {
         setParam (id::delayTime, 120.0f + r() * 380.0f);
         setParam (id::delayFeedback, 0.2f + r() * 0.4f);
@@ -122,15 +122,15 @@ void TendraAudioProcessor::randomizePatch (bool lockField, bool lockRouting, boo
         setParam (id::reverbMix, 0.15f + r() * 0.25f);
     }
 
-    setParam (id::stereoEnable, on (stereo));
-    if (stereo)
+    setParam (id::stereoEnable, on (stereoOn));
+    if (stereoOn)
     {
         setParam (id::stereoWidth, 0.8f + r() * 0.8f);
         setParam (id::stereoPan, -0.3f + r() * 0.6f);
     }
 
     // 6. Route only to targets the drawn effect set has.
-    const auto candidates = PatchRandomizer::candidateTargets (grains, shift, space, stereo);
+    const auto candidates = PatchRandomizer::candidateTargets (grainsOn, shiftOn, spaceOn, stereoOn);
     auto pick = [&] { return (float) candidates[(size_t) random.nextInt ((int) candidates.size())]; };
 
     // 7. Probes: new places; probe 1 always opens the filter, the others by chance.

@@ -180,9 +180,9 @@ INSTANTIATE_TEST_SUITE_P (EachLockAloneNoneAndAll, RandomLocks,
                           ::testing::Values (LockCase { false, false, false, false }, LockCase { true, false, false, false },
                                              LockCase { false, true, false, false }, LockCase { false, false, true, false },
                                              LockCase { false, false, false, true }, LockCase { true, true, true, true }),
-                          [] (const ::testing::TestParamInfo<LockCase>& info)
+                          [] (const ::testing::TestParamInfo<LockCase>& lockCase)
                           {
-                              const auto& l = info.param;
+                              const auto& l = lockCase.param;
                               const std::string name = std::string (l.field ? "F" : "") + (l.routing ? "R" : "")
                                                      + (l.effects ? "E" : "") + (l.morph ? "M" : "");
                               return name.empty() ? std::string ("NoLock") : "Lock" + name;

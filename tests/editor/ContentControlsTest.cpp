@@ -136,7 +136,9 @@ TEST_F (Controls, EveryControlHasATitle)
         EXPECT_TRUE (c->getTitle().isNotEmpty()) << c->getComponentID();
 
         if (auto* parameter = processor.apvts.getParameter (c->getComponentID()))
+        {
             EXPECT_EQ (c->getTitle(), parameter->getName (64));
+        }
     }
 
     EXPECT_GT (checked, 100);

@@ -93,7 +93,9 @@ TEST_F (Pages, SetTabShowsItsPageAndHidesTheOthersWhileTheFrameStays)
         {
             const auto id = c->getComponentID();
             if (id.isNotEmpty() && onSomePage.count (id) == 0 && ! isSwapped (id))
+            {
                 EXPECT_TRUE (c->isVisible()) << id << " with page " << shown << " shown";
+            }
         }
     }
 }

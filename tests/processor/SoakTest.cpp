@@ -138,8 +138,10 @@ TEST (Soak, AnHourOfAutomationNotesRollsAndStateRoundTrips)
         ASSERT_EQ (containerSizes (p), sizes) << "block " << block;
 
         if (block % blocksPerSecond == 0)
+        {
             for (int k = 0; k < 3; ++k) // the longest path a roll draws has 45 points
                 ASSERT_LE (p.scanPathToString (k).length(), 45 * 14) << "block " << block;
+        }
 
         if (block == 60 * blocksPerSecond || (block == totalBlocks - 1 && memoryAfterWarmUp == 0))
             memoryAfterWarmUp = residentKilobytes();
@@ -148,6 +150,8 @@ TEST (Soak, AnHourOfAutomationNotesRollsAndStateRoundTrips)
     EXPECT_GT (p.getTickCount(), (uint32_t) (soakSeconds() * 59));
     EXPECT_GT (loudest, 0.1f);
     if (memoryIsMeaningful)
+    {
         EXPECT_LT (residentKilobytes() - memoryAfterWarmUp, 8 * 1024) << "the process grew during the soak";
+    }
     RecordProperty ("blocks", std::to_string (totalBlocks));
 }

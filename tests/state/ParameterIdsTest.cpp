@@ -124,7 +124,9 @@ TEST (ParameterIds, EveryFactoryPresetEntryNamesAParameterWithAValueInItsRange)
             EXPECT_LE (value, high);
 
             if (definition->kind != Kind::floating)
+            {
                 EXPECT_EQ (value, std::round (value)) << "a switch, choice or number takes whole values";
+            }
         }
     }
 }

@@ -92,7 +92,11 @@ TEST (StateConcurrency, SavesAndLoadsSeeWholeCapturesWhileBlocksCaptureAndClear)
 
     // What the last loads installed is whole too.
     for (size_t s = 0; s < 2; ++s)
+    {
         if (p.field.hasSnap[s].load())
+        {
             for (float x : p.field.snapU[s])
                 ASSERT_EQ (x, p.field.snapV[s][0]);
+        }
+    }
 }
