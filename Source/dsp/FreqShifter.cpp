@@ -42,6 +42,7 @@ void FreqShifter::prepare (double newSampleRate, int numChannels)
     sampleRate = newSampleRate;
     channels.assign ((size_t) std::max (0, numChannels), Channel {});
     phase = 0.0;
+    mixGlide.restart();
 }
 
 void FreqShifter::setParams (double newShiftHz, float mix) noexcept
@@ -60,6 +61,7 @@ void FreqShifter::process (juce::AudioBuffer<float>& buffer) noexcept
     const double stepSin = std::sin (delta), stepCos = std::cos (delta);
     const int numChannels = std::min (buffer.getNumChannels(), (int) channels.size());
     const int numSamples = buffer.getNumSamples();
+    const bool gliding = mixGlide.begin (wetMix, numSamples);
 
     // The oscillator in short runs: exact sine and cosine at the start of each run, then
     // rotated by the phase step (drift over a run is far below float precision), so
@@ -108,10 +110,13 @@ void FreqShifter::process (juce::AudioBuffer<float>& buffer) noexcept
                 state.z1 = x;
 
                 const float shifted = in * cosines[j] + quad * sines[j];
-                data[j] = (1.0f - wetMix) * x + shifted * wetMix;
+                const float mix = gliding ? mixGlide.at (start + j) : wetMix;
+                data[j] = (1.0f - mix) * x + shifted * mix;
             }
         }
     }
+
+    mixGlide.finish();
 
     // A NaN or infinity would ring in the allpass memories for ever: start clean instead.
     for (auto& state : channels)

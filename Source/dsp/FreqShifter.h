@@ -5,13 +5,17 @@
 #include <array>
 #include <vector>
 
+#include "dsp/Glide.h"
+
 /** Single-sideband frequency shifter: moves every frequency by the same number of hertz.
 
     Two chains of four second-order allpass sections (y = a^2 (x + y[n-2]) - x[n-2])
     form a phase-difference network: path A, with a one-sample delay in front, lags
     path B by 90 degrees within about 0.7 degrees from 40 Hz to 23 kHz at 48 kHz. Mixing
     i (path A) and q (path B) as i * cos + q * sin of an oscillator keeps only the
-    upper sideband for a positive shift, the lower one for a negative shift.
+    upper sideband for a positive shift, the lower one for a negative shift. A new mix
+    glides across the next block sample by sample (see Glide); the first after prepare
+    applies at once. A new shift changes the oscillator's speed, never its phase.
     Audio thread only; nothing allocates after prepare. */
 class FreqShifter
 {
@@ -54,4 +58,7 @@ public:
     double phase = 0.0;   // oscillator phase in radians, kept in [0, 2 pi)
     double shiftHz = 0.0; // current shift in Hz
     float wetMix = 1.0f;  // 0..1
+
+private:
+    Glide mixGlide;
 };

@@ -20,6 +20,9 @@ void GrainCloud::prepare (double newSampleRate, int numChannels)
 
     for (auto& v : grainVoices)
         v.active = false;
+
+    mixGlide.restart();
+    normGlide.restart();
 }
 
 int GrainCloud::grainLengthFor (float sizeMs, double rate, int length) noexcept
@@ -76,6 +79,7 @@ void GrainCloud::process (juce::AudioBuffer<float>& buffer) noexcept
     // The wet sum has two slots: mono and stereo are the supported layouts.
     const int numChannels = std::min ({ buffer.getNumChannels(), (int) buffers.size(), 2 });
     const int numSamples = buffer.getNumSamples();
+    const bool gliding = mixGlide.begin (wetMix, numSamples) | normGlide.begin (norm, numSamples);
     float* io[2] = { numChannels > 0 ? buffer.getWritePointer (0) : nullptr,
                      numChannels > 1 ? buffer.getWritePointer (1) : nullptr };
     const float* rings[2] = { numChannels > 0 ? buffers[0].data() : nullptr,
@@ -131,10 +135,23 @@ void GrainCloud::process (juce::AudioBuffer<float>& buffer) noexcept
                 v.active = false;
         }
 
-        for (int c = 0; c < numChannels; ++c)
-            io[c][i] = (1.0f - wetMix) * io[c][i] + wet[c] * norm * wetMix;
+        if (gliding)
+        {
+            const float mix = mixGlide.at (i), gain = normGlide.at (i);
+
+            for (int c = 0; c < numChannels; ++c)
+                io[c][i] = (1.0f - mix) * io[c][i] + wet[c] * gain * mix;
+        }
+        else
+        {
+            for (int c = 0; c < numChannels; ++c)
+                io[c][i] = (1.0f - wetMix) * io[c][i] + wet[c] * norm * wetMix;
+        }
 
         if (++writePos >= bufferLength)
             writePos = 0;
     }
+
+    mixGlide.finish();
+    normGlide.finish();
 }

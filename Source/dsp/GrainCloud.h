@@ -6,10 +6,14 @@
 #include <random>
 #include <vector>
 
+#include "dsp/Glide.h"
+
 /** Granular echo cloud: records the input into a two-second ring per channel and plays
     it back as overlapping Hann-windowed grains, each a copy of the input delayed by
     10 ms plus a random 0 .. 890 ms times spread. Mono or stereo (channels from the third
-    on pass untouched). Audio thread only; nothing allocates after prepare. */
+    on pass untouched). A new mix, and the wet gain that follows the density, glide
+    across the next block sample by sample (see Glide); the first settings after prepare
+    apply at once. Audio thread only; nothing allocates after prepare. */
 class GrainCloud
 {
 public:
@@ -66,4 +70,6 @@ public:
 
 private:
     void startGrain() noexcept;
+
+    Glide mixGlide, normGlide;
 };

@@ -8,6 +8,32 @@ void MultiFilter::prepare (double newSampleRate, int numChannels)
     sampleRate = newSampleRate;
     states.assign ((size_t) std::max (0, numChannels), State {});
     setParams ((float) std::min (1500.0, 0.49 * sampleRate), 0.7f, 0.0f);
+
+    // The default is where the first block starts: the first settings apply at once.
+    for (auto* glide : { &cutoffGlide, &qGlide, &blendGlide })
+        glide->restart();
+}
+
+MultiFilter::Coefficients MultiFilter::coefficientsFor (float cutoffHz, float q) const noexcept
+{
+    const double fc = cutoffHz < 20.0f ? 20.0 : std::min ((double) cutoffHz, 0.49 * sampleRate);
+
+    Coefficients c;
+    c.g = (float) std::tan (juce::MathConstants<double>::pi * fc / sampleRate);
+    c.k = q < 0.5f ? 2.0f : 1.0f / std::min (q, 12.0f);
+    c.a1 = 1.0f / (1.0f + c.g * (c.g + c.k));
+    c.a2 = c.g * c.a1;
+    c.a3 = c.g * c.a2;
+    return c;
+}
+
+void MultiFilter::setCoefficients (const Coefficients& c) noexcept
+{
+    g = c.g;
+    k = c.k;
+    a1 = c.a1;
+    a2 = c.a2;
+    a3 = c.a3;
 }
 
 void MultiFilter::setParams (float cutoffHz, float q, float morph) noexcept
@@ -15,13 +41,9 @@ void MultiFilter::setParams (float cutoffHz, float q, float morph) noexcept
     if (! (std::isfinite (cutoffHz) && std::isfinite (q) && std::isfinite (morph)))
         return;
 
-    const double fc = cutoffHz < 20.0f ? 20.0 : std::min ((double) cutoffHz, 0.49 * sampleRate);
-
-    g = (float) std::tan (juce::MathConstants<double>::pi * fc / sampleRate);
-    k = q < 0.5f ? 2.0f : 1.0f / std::min (q, 12.0f);
-    a1 = 1.0f / (1.0f + g * (g + k));
-    a2 = g * a1;
-    a3 = g * a2;
+    cutoffTarget = cutoffHz;
+    qTarget = q;
+    setCoefficients (coefficientsFor (cutoffHz, q));
     blend = std::max (0.0f, morph);
 }
 
@@ -35,30 +57,79 @@ void MultiFilter::process (juce::AudioBuffer<float>& buffer) noexcept
     const int numChannels = std::min (buffer.getNumChannels(), (int) states.size());
     const int numSamples = buffer.getNumSamples();
 
+    // The cutoff glides in octaves: a sweep spends as long on each octave.
+    const bool cutoffMoves = cutoffGlide.begin (std::log2 (std::max (cutoffTarget, 20.0f)), numSamples);
+    const bool qMoves = qGlide.begin (qTarget, numSamples);
+    const bool blendMoves = blendGlide.begin (blend, numSamples);
+
+    if (cutoffMoves || qMoves || blendMoves)
+        processGliding (buffer, numChannels);
+    else
+        processSteady (buffer, numChannels);
+
+    cutoffGlide.finish();
+    qGlide.finish();
+    blendGlide.finish();
+
+    for (auto& state : states)
+    {
+        // One NaN or infinity would stay in the integrators for ever: start clean instead.
+        if (! (std::isfinite (state.ic1eq) && std::isfinite (state.ic2eq)))
+            state = {};
+    }
+}
+
+namespace
+{
+inline float tick (MultiFilter::State& s, float x, float k, float a1, float a2, float a3, float blend) noexcept
+{
+    const float d = x - s.ic2eq;
+    const float band = a1 * s.ic1eq + a2 * d;
+    const float low = s.ic2eq + a2 * s.ic1eq + a3 * d;
+    s.ic1eq = 2.0f * band - s.ic1eq;
+    s.ic2eq = 2.0f * low - s.ic2eq;
+    const float high = x - k * band - low;
+
+    return blend < 0.5f ? low + 2.0f * blend * (band - low)
+                        : band + (2.0f * blend - 1.0f) * (high - band);
+}
+}
+
+void MultiFilter::processSteady (juce::AudioBuffer<float>& buffer, int numChannels) noexcept
+{
+    const int numSamples = buffer.getNumSamples();
+
     for (int ch = 0; ch < numChannels; ++ch)
     {
         auto* data = buffer.getWritePointer (ch);
-        float ic1eq = states[(size_t) ch].ic1eq;
-        float ic2eq = states[(size_t) ch].ic2eq;
+        State s = states[(size_t) ch];
 
         for (int i = 0; i < numSamples; ++i)
+            data[i] = tick (s, data[i], k, a1, a2, a3, blend);
+
+        states[(size_t) ch] = s;
+    }
+}
+
+void MultiFilter::processGliding (juce::AudioBuffer<float>& buffer, int numChannels) noexcept
+{
+    const int numSamples = buffer.getNumSamples();
+    const Coefficients target { g, k, a1, a2, a3 };
+
+    for (int start = 0; start < numSamples; start += coefficientPiece)
+    {
+        const int end = std::min (numSamples, start + coefficientPiece);
+        const auto c = end == numSamples ? target : coefficientsFor (std::exp2 (cutoffGlide.at (end - 1)), qGlide.at (end - 1));
+
+        for (int ch = 0; ch < numChannels; ++ch)
         {
-            const float x = data[i];
-            const float d = x - ic2eq;
-            const float band = a1 * ic1eq + a2 * d;
-            const float low = ic2eq + a2 * ic1eq + a3 * d;
-            ic1eq = 2.0f * band - ic1eq;
-            ic2eq = 2.0f * low - ic2eq;
-            const float high = x - k * band - low;
+            auto* data = buffer.getWritePointer (ch);
+            State s = states[(size_t) ch];
 
-            data[i] = blend < 0.5f ? low + 2.0f * blend * (band - low)
-                                   : band + (2.0f * blend - 1.0f) * (high - band);
+            for (int i = start; i < end; ++i)
+                data[i] = tick (s, data[i], c.k, c.a1, c.a2, c.a3, i == numSamples - 1 ? blend : std::max (0.0f, blendGlide.at (i)));
+
+            states[(size_t) ch] = s;
         }
-
-        // One NaN or infinity would stay in the integrators for ever: start clean instead.
-        if (! (std::isfinite (ic1eq) && std::isfinite (ic2eq)))
-            ic1eq = ic2eq = 0.0f;
-
-        states[(size_t) ch] = { ic1eq, ic2eq };
     }
 }

@@ -4,10 +4,14 @@
 
 #include <vector>
 
+#include "dsp/Glide.h"
+
 /** Two-pole state-variable filter (trapezoidal integrators) whose output blends from
     low-pass (morph 0) through band-pass (0.5) to high-pass (1). One state per prepared
-    channel; coefficients change once per block. Audio thread only; nothing allocates
-    after prepare. */
+    channel. New settings glide across the next block: the blend sample by sample, the
+    cutoff and Q in pieces of 32 samples, each piece taking the value of its last sample
+    (see Glide). The first settings after prepare apply at once. Audio thread only;
+    nothing allocates after prepare. */
 class MultiFilter
 {
 public:
@@ -17,6 +21,8 @@ public:
         float ic1eq = 0.0f;
         float ic2eq = 0.0f;
     };
+
+    static constexpr int coefficientPiece = 32; // samples
 
     /** Clears one state per channel and sets the default response: low-pass at
         min(1500 Hz, 0.49 * sampleRate), Q 0.7. */
@@ -38,10 +44,26 @@ public:
 
     std::vector<State> states; // one per prepared channel
     double sampleRate = 48000.0;
+
+    // The response the settings ask for (reached by the end of the next block).
     float g = 0.0f;  // tan(pi * fc / sampleRate), the prewarped integrator gain
     float k = 1.0f;  // damping, 1 / Q
     float a1 = 0.0f; // 1 / (1 + g * (g + k))
     float a2 = 0.0f; // g * a1
     float a3 = 0.0f; // g * a2
     float blend = 0.0f; // response blend 0..1 (the morph)
+
+private:
+    struct Coefficients
+    {
+        float g, k, a1, a2, a3;
+    };
+
+    Coefficients coefficientsFor (float cutoffHz, float q) const noexcept;
+    void setCoefficients (const Coefficients&) noexcept;
+    void processSteady (juce::AudioBuffer<float>&, int numChannels) noexcept;
+    void processGliding (juce::AudioBuffer<float>&, int numChannels) noexcept;
+
+    Glide cutoffGlide, qGlide, blendGlide;
+    float cutoffTarget = 1500.0f, qTarget = 0.7f;
 };

@@ -31,19 +31,51 @@ namespace OutputStage
         return (float) std::sqrt (sum / ((double) channels * (double) samples));
     }
 
-    /** Width (0..2) and constant-power pan (-1..1, unity at the centre) on channels 0
-        and 1, times gain; a mono buffer only gets the gain. */
-    inline void applyStereo (juce::AudioBuffer<float>& buffer, float width, float pan, float gain) noexcept
+    /** The stereo stage's factors: the width, and each side's gain (pan and "Volume"
+        together); a mono buffer takes the volume alone. */
+    struct StereoGains
+    {
+        float width = 1.0f;
+        float left = 1.0f;
+        float right = 1.0f;
+        float volume = 1.0f;
+
+        bool operator== (const StereoGains& o) const noexcept
+        {
+            return width == o.width && left == o.left && right == o.right && volume == o.volume;
+        }
+    };
+
+    /** Width (0..2) and constant-power pan (-1..1, unity at the centre), times gain. */
+    inline StereoGains stereoGains (float width, float pan, float gain) noexcept
     {
         width = std::clamp (width, 0.0f, 2.0f);
         pan = std::clamp (pan, -1.0f, 1.0f);
         const float angle = (pan + 1.0f) * 0.25f * juce::MathConstants<float>::pi;
-        const float gainLeft = std::cos (angle) * 1.4142135f * gain;
-        const float gainRight = std::sin (angle) * 1.4142135f * gain;
+        return { width, std::cos (angle) * 1.4142135f * gain, std::sin (angle) * 1.4142135f * gain, gain };
+    }
+
+    /** The stereo stage on channels 0 and 1, its factors gliding from `from` to `to`
+        across the block (sample i of n: from + (to - from) / n * (i + 1)), or standing at
+        `to` when both are the same; a mono buffer only gets the volume. */
+    inline void applyStereo (juce::AudioBuffer<float>& buffer, const StereoGains& from, const StereoGains& to) noexcept
+    {
+        const int n = buffer.getNumSamples();
+        const bool gliding = ! (from == to) && n > 0;
+        auto stepOf = [n] (float a, float b) { return (b - a) / (float) n; };
 
         if (buffer.getNumChannels() == 1)
         {
-            buffer.applyGain (gain);
+            if (! gliding)
+            {
+                buffer.applyGain (to.volume);
+                return;
+            }
+
+            float* data = buffer.getWritePointer (0);
+            const float step = stepOf (from.volume, to.volume);
+            for (int i = 0; i < n; ++i)
+                data[i] *= from.volume + step * (float) (i + 1);
             return;
         }
 
@@ -53,12 +85,59 @@ namespace OutputStage
         float* left = buffer.getWritePointer (0);
         float* right = buffer.getWritePointer (1);
 
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        if (! gliding)
         {
+            for (int i = 0; i < n; ++i)
+            {
+                const float mid = (left[i] + right[i]) * 0.5f;
+                const float side = (left[i] - right[i]) * 0.5f * to.width;
+                left[i] = (mid + side) * to.left;
+                right[i] = (mid - side) * to.right;
+            }
+            return;
+        }
+
+        const float widthStep = stepOf (from.width, to.width);
+        const float leftStep = stepOf (from.left, to.left);
+        const float rightStep = stepOf (from.right, to.right);
+
+        for (int i = 0; i < n; ++i)
+        {
+            const float k = (float) (i + 1);
             const float mid = (left[i] + right[i]) * 0.5f;
-            const float side = (left[i] - right[i]) * 0.5f * width;
-            left[i] = (mid + side) * gainLeft;
-            right[i] = (mid - side) * gainRight;
+            const float side = (left[i] - right[i]) * 0.5f * (from.width + widthStep * k);
+            left[i] = (mid + side) * (from.left + leftStep * k);
+            right[i] = (mid - side) * (from.right + rightStep * k);
+        }
+    }
+
+    /** Width (0..2) and constant-power pan (-1..1, unity at the centre) on channels 0
+        and 1, times gain; a mono buffer only gets the gain. */
+    inline void applyStereo (juce::AudioBuffer<float>& buffer, float width, float pan, float gain) noexcept
+    {
+        const auto gains = stereoGains (width, pan, gain);
+        applyStereo (buffer, gains, gains);
+    }
+
+    /** Multiplies every channel by a gain gliding from `from` to `to` across the block
+        (sample i of n: from + (to - from) / n * (i + 1)); a standing gain as applyGain. */
+    inline void applyGain (juce::AudioBuffer<float>& buffer, float from, float to) noexcept
+    {
+        const int n = buffer.getNumSamples();
+
+        if (from == to || n <= 0)
+        {
+            buffer.applyGain (to);
+            return;
+        }
+
+        const float step = (to - from) / (float) n;
+
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        {
+            float* data = buffer.getWritePointer (ch);
+            for (int i = 0; i < n; ++i)
+                data[i] *= from + step * (float) (i + 1);
         }
     }
 
@@ -94,6 +173,36 @@ namespace OutputStage
             for (int i = 0; i < samples; ++i)
                 wet[i] = original[i] * (1.0f - mix) + wet[i] * mix;
         }
+    }
+
+    /** Blends the processed buffer with the dry copy, the mix gliding from `from` to `to`
+        across the block (as applyGain); a standing mix of 0.999 and above lets the
+        processed signal pass unchanged. Limited to what both buffers hold. */
+    inline void mixWithDry (juce::AudioBuffer<float>& buffer, const juce::AudioBuffer<float>& dry,
+                            float from, float to, int numChannels) noexcept
+    {
+        if (from != to)
+        {
+            const int channels = std::min ({ numChannels, dry.getNumChannels(), buffer.getNumChannels() });
+            const int samples = std::min (buffer.getNumSamples(), dry.getNumSamples());
+            const float step = samples > 0 ? (to - from) / (float) samples : 0.0f;
+
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                float* wet = buffer.getWritePointer (ch);
+                const float* original = dry.getReadPointer (ch);
+
+                for (int i = 0; i < samples; ++i)
+                {
+                    const float mix = from + step * (float) (i + 1);
+                    wet[i] = original[i] * (1.0f - mix) + wet[i] * mix;
+                }
+            }
+
+            return;
+        }
+
+        mixWithDry (buffer, dry, to, numChannels);
     }
 
     /** Output gain in dB as a factor; -100 dB and below is silence. */

@@ -14,6 +14,12 @@ void ReverbDelay::prepare (double newSampleRate, int numChannels)
     damp = {};
     reverb.setSampleRate (sampleRate);
     reverb.reset();
+
+    crossfadeLength = std::max (1, (int) std::lround (sampleRate * crossfadeSeconds));
+    crossfadeLeft = 0;
+    restarting = true;
+    feedbackGlide.restart();
+    mixGlide.restart();
 }
 
 double ReverbDelay::delayTimeMs (bool sync, float freeMs, float division, double bpm) noexcept
@@ -32,7 +38,15 @@ void ReverbDelay::setParams (double delayMs, float feedbackAmount, float delayMi
         return;
 
     const double longest = std::max (1.0, (double) delayLength - 2.0);
-    delaySamples = (float) juce::jlimit (1.0, longest, delayMs * sampleRate * 0.001);
+    requestedDelay = (float) juce::jlimit (1.0, longest, delayMs * sampleRate * 0.001);
+
+    if (restarting)
+    {
+        delaySamples = requestedDelay;
+        crossfadeLeft = 0;
+        restarting = false;
+    }
+
     feedback = juce::jlimit (0.0f, maxFeedback, feedbackAmount);
     wetMix = juce::jlimit (0.0f, 1.0f, delayMix);
 
@@ -48,6 +62,20 @@ void ReverbDelay::setParams (double delayMs, float feedbackAmount, float delayMi
     reverb.setParameters (p);
 }
 
+ReverbDelay::Tap ReverbDelay::readPosition (float delay) const noexcept
+{
+    // In double, so a read position just below 0 cannot round up to the line's end.
+    double r = writeIndex - (double) delay;
+    while (r < 0.0)
+        r += delayLength;
+
+    Tap tap;
+    tap.i0 = (int) r;
+    tap.i1 = tap.i0 + 1 == delayLength ? 0 : tap.i0 + 1;
+    tap.f = (float) (r - tap.i0);
+    return tap;
+}
+
 int ReverbDelay::activeChannels (const juce::AudioBuffer<float>& buffer) const noexcept
 {
     return std::min (buffer.getNumChannels(), (int) buffers.size());
@@ -60,17 +88,24 @@ void ReverbDelay::processDelay (juce::AudioBuffer<float>& buffer) noexcept
 
     const int numChannels = activeChannels (buffer);
     const int numSamples = buffer.getNumSamples();
+    const bool feedbackGlides = feedbackGlide.begin (feedback, numSamples);
+    const bool mixGlides = mixGlide.begin (wetMix, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
     {
-        // In double, so a read position just below 0 cannot round up to the line's end.
-        double r = writeIndex - (double) delaySamples;
-        while (r < 0.0)
-            r += delayLength;
+        if (crossfadeLeft == 0 && requestedDelay != delaySamples)
+        {
+            fadingFromDelay = delaySamples;
+            delaySamples = requestedDelay;
+            crossfadeLeft = crossfadeLength;
+        }
 
-        const int i0 = (int) r;
-        const int i1 = i0 + 1 == delayLength ? 0 : i0 + 1;
-        const auto f = (float) (r - i0);
+        const bool crossfading = crossfadeLeft > 0;
+        const auto tap = readPosition (delaySamples);
+        const auto oldTap = crossfading ? readPosition (fadingFromDelay) : tap;
+        const float newWeight = (float) (crossfadeLength - crossfadeLeft + 1) / (float) crossfadeLength;
+        const float loopGain = feedbackGlides ? feedbackGlide.at (i) : feedback;
+        const float mix = mixGlides ? mixGlide.at (i) : wetMix;
 
         for (int c = 0; c < numChannels; ++c)
         {
@@ -78,21 +113,34 @@ void ReverbDelay::processDelay (juce::AudioBuffer<float>& buffer) noexcept
             float* data = buffer.getWritePointer (c);
             const float x = data[i];
 
-            const float delayed = b[i0] + (b[i1] - b[i0]) * f;
+            float delayed = b[tap.i0] + (b[tap.i1] - b[tap.i0]) * tap.f;
+
+            if (crossfading)
+            {
+                const float old = b[oldTap.i0] + (b[oldTap.i1] - b[oldTap.i0]) * oldTap.f;
+                delayed = old + (delayed - old) * newWeight;
+            }
+
             float d = damp[(size_t) c];
             d += (delayed - d) * loopDamping;
             damp[(size_t) c] = d;
 
             // The line never holds a NaN or infinity: it would circulate for ever.
-            const float fedBack = d * feedback + x;
+            const float fedBack = d * loopGain + x;
             b[writeIndex] = std::isfinite (fedBack) ? fedBack : 0.0f;
 
-            data[i] = (1.0f - wetMix) * x + delayed * wetMix;
+            data[i] = (1.0f - mix) * x + delayed * mix;
         }
+
+        if (crossfading)
+            --crossfadeLeft;
 
         if (++writeIndex >= delayLength)
             writeIndex = 0;
     }
+
+    feedbackGlide.finish();
+    mixGlide.finish();
 
     for (auto& d : damp)
         if (! std::isfinite (d))

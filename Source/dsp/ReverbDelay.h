@@ -5,9 +5,16 @@
 #include <array>
 #include <vector>
 
+#include "dsp/Glide.h"
+
 /** A feedback delay (up to 1.2 s, low-pass damped in the loop) followed in series by
     juce::Reverb. Mono or stereo: channels from the third on pass untouched.
-    Audio thread only; nothing allocates after prepare. */
+
+    Nothing jumps: a new delay time crossfades linearly from the old read position to the
+    new one over 10 ms (a time asked for during a crossfade waits for it to end, the
+    latest one winning); a new feedback or delay mix glides across the next block sample
+    by sample (see Glide); juce::Reverb glides its own settings. The first settings after
+    prepare apply at once. Audio thread only; nothing allocates after prepare. */
 class ReverbDelay
 {
 public:
@@ -15,6 +22,7 @@ public:
     static constexpr float maxFeedback = 0.95f;
     static constexpr float reverbDamping = 0.4f;
     static constexpr float loopDamping = 0.3f; // one-pole coefficient of the fed-back signal
+    static constexpr double crossfadeSeconds = 0.01;
 
     /** Sizes one 1.2 s line per channel (zeros), clears the loop filters, and sets up and
         clears the reverb for the sample rate. */
@@ -50,7 +58,7 @@ public:
     juce::Reverb reverb;
     int delayLength = 0;         // samples in each line
     int writeIndex = 0;          // shared write position of all lines
-    float delaySamples = 4800.0f; // current delay time in samples
+    float delaySamples = 4800.0f; // delay time in samples the read position is at or crossfading to
     float feedback = 0.3f;       // 0..0.95
     float wetMix = 0.0f;         // delay wet amount 0..1
     std::array<float, maxChannels> damp {}; // one-pole low-pass memories of the loops
@@ -58,4 +66,20 @@ public:
 
 private:
     int activeChannels (const juce::AudioBuffer<float>& buffer) const noexcept;
+
+    /** Where a delay of the given samples reads now: two neighbours and the fraction. */
+    struct Tap
+    {
+        int i0 = 0, i1 = 0;
+        float f = 0.0f;
+    };
+
+    Tap readPosition (float delay) const noexcept;
+
+    float requestedDelay = 4800.0f; // the delay time asked for last, in samples
+    float fadingFromDelay = 0.0f;   // the old read position's delay during a crossfade
+    int crossfadeLength = 480;      // samples
+    int crossfadeLeft = 0;          // samples of the running crossfade still to go
+    bool restarting = true;         // the next settings apply at once
+    Glide feedbackGlide, mixGlide;
 };

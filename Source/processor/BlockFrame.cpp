@@ -99,10 +99,21 @@ void TendraAudioProcessor::finishFrame (juce::AudioBuffer<float>& buffer, juce::
     runControlTicks (numSamples);
     sendControlChanges (midiOut, midiOutPosition);
 
-    if (! runStages || params.isOn (ParamIndex::bypass))
+    // The effects sound unless bypassed, by the parameter or by the host; a change fades.
+    const bool effectsOn = runStages && ! params.isOn (ParamIndex::bypass);
+
+    if (std::exchange (switchesJump, false))
+        jumpFadesToSwitches (effectsOn);
+
+    effectsFade.set (effectsOn);
+
+    if (effectsFade.isOff())
         return;
 
-    const float inputLevel = params.isOn (ParamIndex::autoGain) ? OutputStage::rms (buffer, outputs) : 0.0f;
+    ramps.advance (numSamples);
+
+    const bool levelMatchSounds = params.isOn (ParamIndex::autoGain) || ! levelMatchFade.isOff();
+    const float inputLevel = levelMatchSounds ? OutputStage::rms (buffer, outputs) : 0.0f;
 
     const int dryChannels = juce::jmin (outputs, dryBuffer.getNumChannels(), buffer.getNumChannels());
     const int drySamples = juce::jmin (numSamples, dryBuffer.getNumSamples());
@@ -113,6 +124,25 @@ void TendraAudioProcessor::finishFrame (juce::AudioBuffer<float>& buffer, juce::
     smoothModulation();
     runEffects (buffer);
     finishOutput (buffer, inputLevel);
+
+    if (! effectsFade.isOn())
+    {
+        juce::AudioBuffer<float> dry (dryBuffer.getArrayOfWritePointers(), dryChannels, drySamples);
+        effectsFade.crossfadeWithDry (dry, buffer, dryChannels);
+    }
+}
+
+void TendraAudioProcessor::jumpFadesToSwitches (bool effectsOn) noexcept
+{
+    const int switches[] { ParamIndex::filterEnable, ParamIndex::grainEnable, ParamIndex::shiftEnable,
+                           ParamIndex::spaceEnable, ParamIndex::stereoEnable };
+    static_assert (std::size (switches) == numModules);
+
+    for (int m = 0; m < numModules; ++m)
+        moduleFades[(size_t) m].jump (params.isOn (switches[m]));
+
+    effectsFade.jump (effectsOn);
+    levelMatchFade.jump (params.isOn (ParamIndex::autoGain));
 }
 
 void TendraAudioProcessor::updateEnvelope (const juce::AudioBuffer<float>& buffer) noexcept

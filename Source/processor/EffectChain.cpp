@@ -1,11 +1,44 @@
-// The effect chain: each stage reads its parameters once per block, plus
-// the smoothed modulation of its target slots, and runs only while its switch is on.
+// The effect chain: each stage reads its parameters once per block, the continuous ones
+// through their ramps, plus the smoothed modulation of its target slots; a stage runs
+// while its switch is on or its switch's fade is still sounding.
 
 #include "processor/PluginProcessor.h"
 
 #include "dsp/OutputStage.h"
 
 using namespace TendraMod;
+
+namespace
+{
+// A module whose switch is between positions runs on a copy of its input, and the two
+// are crossfaded sample by sample; a module fully on runs as it is, one fully off not
+// at all (its state stands still until it comes back).
+template <typename Run>
+void runSwitched (SwitchFade& fade, bool on, juce::AudioBuffer<float>& buffer, juce::AudioBuffer<float>& inputCopy,
+                  int numChannels, Run&& run) noexcept
+{
+    fade.set (on);
+
+    if (fade.isOff())
+        return;
+
+    if (fade.isOn())
+    {
+        run();
+        return;
+    }
+
+    const int channels = juce::jmin (numChannels, buffer.getNumChannels(), inputCopy.getNumChannels());
+    const int samples = juce::jmin (buffer.getNumSamples(), inputCopy.getNumSamples());
+    juce::AudioBuffer<float> input (inputCopy.getArrayOfWritePointers(), channels, samples);
+
+    for (int ch = 0; ch < channels; ++ch)
+        input.copyFrom (ch, 0, buffer, ch, 0, samples);
+
+    run();
+    fade.crossfade (input, buffer, channels);
+}
+}
 
 void TendraAudioProcessor::smoothModulation() noexcept
 {
@@ -16,36 +49,38 @@ void TendraAudioProcessor::smoothModulation() noexcept
 
 float TendraAudioProcessor::modulated (int parameterIndex, int slot) const noexcept
 {
-    return params.normalised (parameterIndex) + modSmoothed[(size_t) slot];
+    return ramps.normalised (parameterIndex) + modSmoothed[(size_t) slot];
 }
 
 void TendraAudioProcessor::runEffects (juce::AudioBuffer<float>& buffer) noexcept
 {
-    if (params.isOn (ParamIndex::filterEnable))
+    const int channels = getTotalNumOutputChannels();
+
+    runSwitched (moduleFades[filterModule], params.isOn (ParamIndex::filterEnable), buffer, stageInput, channels, [&]
     {
         filter.setParams (params.fromNormalised (ParamIndex::filtCutoff, modulated (ParamIndex::filtCutoff, filterCutoff)),
                           MultiFilter::resonanceToQ (modulated (ParamIndex::filtReso, filterReso)),
                           juce::jlimit (0.0f, 1.0f, modulated (ParamIndex::filtMorph, filterMorph)));
         filter.process (buffer);
-    }
+    });
 
-    if (params.isOn (ParamIndex::grainEnable))
+    runSwitched (moduleFades[grainModule], params.isOn (ParamIndex::grainEnable), buffer, stageInput, channels, [&]
     {
         grains.setParams (params.fromNormalised (ParamIndex::grainSize, modulated (ParamIndex::grainSize, grainSize)),
-                          params.plain (ParamIndex::grainDensity),
+                          ramps.plain (ParamIndex::grainDensity),
                           params.plain (ParamIndex::grainSpread),
                           juce::jlimit (0.0f, 1.0f, modulated (ParamIndex::grainMix, grainMix)));
         grains.process (buffer);
-    }
+    });
 
-    if (params.isOn (ParamIndex::shiftEnable))
+    runSwitched (moduleFades[shiftModule], params.isOn (ParamIndex::shiftEnable), buffer, stageInput, channels, [&]
     {
         shifter.setParams ((double) params.fromNormalised (ParamIndex::shiftHz, modulated (ParamIndex::shiftHz, freqShift)),
-                           params.plain (ParamIndex::shiftMix));
+                           ramps.plain (ParamIndex::shiftMix));
         shifter.process (buffer);
-    }
+    });
 
-    if (params.isOn (ParamIndex::spaceEnable))
+    runSwitched (moduleFades[spaceModule], params.isOn (ParamIndex::spaceEnable), buffer, stageInput, channels, [&]
     {
         const double delayMs = ReverbDelay::delayTimeMs (params.isOn (ParamIndex::delaySync),
                                                          params.plain (ParamIndex::delayTime),
@@ -53,34 +88,73 @@ void TendraAudioProcessor::runEffects (juce::AudioBuffer<float>& buffer) noexcep
                                                          hostBpm.load (std::memory_order_relaxed));
         space.setParams (delayMs,
                          params.fromNormalised (ParamIndex::delayFeedback, modulated (ParamIndex::delayFeedback, delayFeedback)),
-                         params.plain (ParamIndex::delayMix),
+                         ramps.plain (ParamIndex::delayMix),
                          params.fromNormalised (ParamIndex::reverbSize, modulated (ParamIndex::reverbSize, reverbSize)),
                          juce::jlimit (0.0f, 1.0f, modulated (ParamIndex::reverbMix, reverbMix)));
         space.process (buffer);
-    }
+    });
 
-    if (params.isOn (ParamIndex::stereoEnable))
+    runSwitched (moduleFades[stereoModule], params.isOn (ParamIndex::stereoEnable), buffer, stageInput, channels, [&]
     {
         stereo.width = juce::jlimit (0.0f, 2.0f, params.fromNormalised (ParamIndex::stereoWidth, modulated (ParamIndex::stereoWidth, width)));
         stereo.pan = juce::jlimit (-1.0f, 1.0f, params.fromNormalised (ParamIndex::stereoPan, modulated (ParamIndex::stereoPan, pan)));
         stereo.gain = juce::jlimit (0.0f, 2.0f, 1.0f + modSmoothed[volume]);
-        OutputStage::applyStereo (buffer, stereo.width, stereo.pan, stereo.gain);
-    }
+
+        const auto gains = OutputStage::stereoGains (stereo.width, stereo.pan, stereo.gain);
+
+        if (std::exchange (stereoRestarts, false))
+            stereoGainsBefore = gains;
+
+        OutputStage::applyStereo (buffer, stereoGainsBefore, gains);
+        stereoGainsBefore = gains;
+    });
 }
 
 void TendraAudioProcessor::finishOutput (juce::AudioBuffer<float>& buffer, float inputLevel) noexcept
 {
     const int outputs = getTotalNumOutputChannels();
+    const int numSamples = buffer.getNumSamples();
 
-    if (params.isOn (ParamIndex::autoGain))
+    levelMatchFade.set (params.isOn (ParamIndex::autoGain));
+
+    if (! levelMatchFade.isOff())
     {
+        // The level glides from the last block's to this one's; while the switch fades,
+        // the gain applied fades between 1 and that level.
+        const float before = autoGainLevel;
         autoGainLevel = OutputStage::nextLevelMatchGain (autoGainLevel, inputLevel, OutputStage::rms (buffer, outputs));
-        buffer.applyGain (autoGainLevel); // also in silence: the last gain holds
+
+        if (levelMatchFade.isOn())
+        {
+            OutputStage::applyGain (buffer, before, autoGainLevel); // also in silence: the last gain holds
+        }
+        else
+        {
+            const float step = numSamples > 0 ? (autoGainLevel - before) / (float) numSamples : 0.0f;
+
+            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            {
+                auto fade = levelMatchFade;
+                float* data = buffer.getWritePointer (ch);
+
+                for (int i = 0; i < numSamples; ++i)
+                    data[i] *= 1.0f + (before + step * (float) (i + 1) - 1.0f) * fade.next();
+            }
+
+            levelMatchFade.advance (numSamples);
+        }
     }
 
     if (outputs > 0)
-        OutputStage::mixWithDry (buffer, dryBuffer, params.plain (ParamIndex::mix), outputs);
+    {
+        mixGlide.begin (ramps.plain (ParamIndex::mix), numSamples);
+        OutputStage::mixWithDry (buffer, dryBuffer, mixGlide.origin(), mixGlide.target(), outputs);
+        mixGlide.finish();
+    }
 
-    buffer.applyGain (OutputStage::gainFromDecibels (params.plain (ParamIndex::outputGain)));
+    outputGainGlide.begin (OutputStage::gainFromDecibels (ramps.plain (ParamIndex::outputGain)), numSamples);
+    OutputStage::applyGain (buffer, outputGainGlide.origin(), outputGainGlide.target());
+    outputGainGlide.finish();
+
     OutputStage::softClip (buffer);
 }

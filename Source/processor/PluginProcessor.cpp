@@ -52,6 +52,21 @@ void TendraAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBl
     if (dryBuffer.getNumChannels() != outputs || dryBuffer.getNumSamples() != preparedSize)
         dryBuffer.setSize (outputs, preparedSize);
 
+    if (stageInput.getNumChannels() != outputs || stageInput.getNumSamples() != preparedSize)
+        stageInput.setSize (outputs, preparedSize);
+
+    // Ramps, fades and glides start the first block at their targets.
+    ramps.prepare (newSampleRate);
+
+    for (auto* fade : { &moduleFades[0], &moduleFades[1], &moduleFades[2], &moduleFades[3], &moduleFades[4],
+                        &effectsFade, &levelMatchFade })
+        fade->prepare (newSampleRate);
+
+    switchesJump = true;
+    stereoRestarts = true;
+    mixGlide.restart();
+    outputGainGlide.restart();
+
     controlPeriod = juce::jmax (1, (int) std::lround (newSampleRate / 60.0));
     controlCounter = 0;
 

@@ -7,9 +7,12 @@
 #include <random>
 
 #include "dsp/FreqShifter.h"
+#include "dsp/Glide.h"
 #include "dsp/GrainCloud.h"
 #include "dsp/MultiFilter.h"
+#include "dsp/OutputStage.h"
 #include "dsp/ReverbDelay.h"
+#include "dsp/SwitchFade.h"
 #include "field/FieldDisplay.h"
 #include "field/ReactionDiffusion.h"
 #include "field/ReseedRequest.h"
@@ -19,6 +22,7 @@
 #include "modulation/ScanPoint.h"
 #include "modulation/ScanTables.h"
 #include "presets/TendraPresets.h"
+#include "processor/ParameterRamps.h"
 #include "processor/SnapshotExchange.h"
 #include "state/ParameterHandles.h"
 
@@ -207,6 +211,7 @@ private:
     void runEffects (juce::AudioBuffer<float>&) noexcept;
     void finishOutput (juce::AudioBuffer<float>&, float inputLevel) noexcept;
     void advanceField() noexcept;
+    void jumpFadesToSwitches (bool effectsOn) noexcept;
 
     double sampleRate = 48000.0;
     std::atomic<double> hostBpm { 120.0 };
@@ -216,6 +221,19 @@ private:
 
     juce::AudioBuffer<float> dryBuffer;
     std::array<float, TendraMod::numTargets> modSmoothed {}; // per-block smoothed target sums
+
+    // Nothing the user changes may click: continuous parameters ramp, switches fade,
+    // gains glide across the block (ARCHITECTURE.md, "Smoothing").
+    ParameterRamps ramps { params };
+    enum Module { filterModule, grainModule, shiftModule, spaceModule, stereoModule, numModules };
+    std::array<SwitchFade, numModules> moduleFades;
+    SwitchFade effectsFade;    // 1 while the effects sound: the Bypass parameter and the host's bypass
+    SwitchFade levelMatchFade; // Auto Gain
+    Glide mixGlide, outputGainGlide;
+    OutputStage::StereoGains stereoGainsBefore; // the stereo stage's factors at the end of the last block
+    bool stereoRestarts = true;
+    bool switchesJump = true;              // the first block after prepareToPlay starts every fade at its switch
+    juce::AudioBuffer<float> stageInput;   // a module's input while its switch fades
     MidiCcOutput ccOutput;
 
     /** Control changes of a block longer than the prepared size, gathered chunk by chunk

@@ -134,7 +134,7 @@ void TendraAudioProcessor::randomizePatch (bool lockField, bool lockRouting, boo
     auto pick = [&] { return (float) candidates[(size_t) random.nextInt ((int) candidates.size())]; };
 
     // 7. Probes: new places; probe 1 always opens the filter, the others by chance.
-    for (int n = 0; n < 4; ++n)
+    for (int n = 0; n < TendraMod::numProbes; ++n)
     {
         setParam (id::probeX (n), 0.12f + r() * 0.76f);
         setParam (id::probeY (n), 0.12f + r() * 0.76f);

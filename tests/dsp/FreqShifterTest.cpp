@@ -97,9 +97,11 @@ TEST (FreqShifter, MixZeroPassesTheInputWhileTheShifterRunsOn)
     StageRunner::processAll (wetThroughout, b);
     EXPECT_EQ (SignalMeasure::maxDifference (a, input, 0, half), 0.0f);
 
+    // The mix glides to 1 across the first block; from then on it sounds exactly as if
+    // it had been wet all along.
     mixedLater.setParams (-230.0, 1.0f);
     StageRunner::processRange (mixedLater, a, half, 2 * half);
-    EXPECT_EQ (SignalMeasure::maxDifference (a, b, half, 2 * half), 0.0f);
+    EXPECT_EQ (SignalMeasure::maxDifference (a, b, half + 512, 2 * half), 0.0f);
 }
 
 TEST (FreqShifter, OscillatorKeepsTimeWhenNoChannelIsProcessed)

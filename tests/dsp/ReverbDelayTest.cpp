@@ -158,13 +158,16 @@ TEST (ReverbDelay, MixZeroPassesTheInputWhileTheEchoRunsOn)
     wetThroughout.processDelay (wholeB);
     EXPECT_EQ (SignalMeasure::maxDifference (a, input, 0, half), 0.0f);
 
+    // The mix glides to 0.6 across one block; after it, the echoes of the noise burst
+    // are already there, exactly as if mixed all along.
     mixedLater.setParams (120.0, 0.6f, 0.6f, 0.5f, 0.0f);
-    juce::AudioBuffer<float> secondA (a.getArrayOfWritePointers(), 2, half, half);
-    mixedLater.processDelay (secondA);
+    juce::AudioBuffer<float> glide (a.getArrayOfWritePointers(), 2, half, 512);
+    juce::AudioBuffer<float> rest (a.getArrayOfWritePointers(), 2, half + 512, half - 512);
+    mixedLater.processDelay (glide);
+    mixedLater.processDelay (rest);
 
-    // The echoes of the noise burst are already there, exactly as if mixed all along.
-    EXPECT_GT (SignalMeasure::rms (a.getReadPointer (0, half), half), 1e-4);
-    EXPECT_EQ (SignalMeasure::maxDifference (a, b, half, 2 * half), 0.0f);
+    EXPECT_GT (SignalMeasure::rms (a.getReadPointer (0, half + 512), half - 512), 1e-4);
+    EXPECT_EQ (SignalMeasure::maxDifference (a, b, half + 512, 2 * half), 0.0f);
 }
 
 TEST (ReverbDelay, MonoRunsTheReverbMonoAndStereoRunsItStereo)

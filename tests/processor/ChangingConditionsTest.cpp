@@ -185,6 +185,10 @@ TEST (ChangingConditions, BypassMidStreamPassesTheInputAsItIsAndTheFieldRuns)
         const auto fieldBefore = p.field.v;
         const auto ticks = p.getTickCount();
 
+        // The first block fades the effects out (10 ms), towards the input as it is (the
+        // odd input's 5.0 included); from then on the input passes unchanged.
+        ASSERT_TRUE (allFinite (h.run (512, input), 5.0f));
+
         for (int block = 0; block < 20; ++block)
         {
             const auto& out = h.run (512, input);
@@ -202,6 +206,7 @@ TEST (ChangingConditions, BypassMidStreamPassesTheInputAsItIsAndTheFieldRuns)
         EXPECT_NE (p.field.v, fieldBefore);
         EXPECT_TRUE (publishedValuesFinite (p));
         p.setParam (ParamId::bypass, 0.0f);
+        ASSERT_TRUE (allFinite (h.run (512, input), 5.0f)); // the effects fade back in
     }
 }
 
