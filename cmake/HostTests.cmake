@@ -19,6 +19,9 @@ target_sources(TendraHostCheck PRIVATE
     Source/modulation/TendraMod.cpp)
 
 target_include_directories(TendraHostCheck PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/Source")
+# The version hosts must show; on this one file, so that JUCE is not compiled again here.
+set_source_files_properties(tests/hosts/HostChecks.cpp PROPERTIES
+    COMPILE_DEFINITIONS "TENDRA_EXPECTED_VERSION=\"${PROJECT_VERSION}\"")
 set_source_files_properties(tests/hosts/Vst3FactoryInfo.cpp PROPERTIES
     INCLUDE_DIRECTORIES "${JUCE_MODULES_DIR}/juce_audio_processors/format_types/VST3_SDK")
 
@@ -88,7 +91,7 @@ add_test(NAME LV2Turtle.ChoiceScalePoints
 add_test(NAME LV2Turtle.SchemaValidation
     COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/tests/hosts/lv2-validate.sh" "${tendra_lv2_bundle}")
 add_test(NAME LV2Turtle.AuthorAndLicence
-    COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/tests/hosts/lv2-metadata.sh" "${tendra_artefacts}/LV2")
+    COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/tests/hosts/lv2-metadata.sh" "${tendra_artefacts}/LV2" "${PROJECT_VERSION}")
 add_test(NAME LV2InJalv
     COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/tests/hosts/jalv-run.sh" "${tendra_artefacts}/LV2")
 set_tests_properties(LV2Turtle.ChoiceScalePoints LV2Turtle.SchemaValidation LV2Turtle.AuthorAndLicence LV2InJalv
