@@ -2,6 +2,7 @@
 
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
+#include "state/ParameterIds.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -48,7 +49,7 @@ void BM_PanelTimerTick (benchmark::State& state)
         if (flipping)
         {
             on = ! on;
-            processor.apvts.getRawParameterValue ("delaySync")->store (on ? 1.0f : 0.0f);
+            processor.apvts.getRawParameterValue (ParamId::delaySync)->store (on ? 1.0f : 0.0f);
             processor.field.hasSnap[0].store (on);
         }
 

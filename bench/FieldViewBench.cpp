@@ -2,6 +2,8 @@
 
 #include "editor/FieldView.h"
 #include "processor/PluginProcessor.h"
+#include "modulation/TendraMod.h"
+#include "state/ParameterIds.h"
 
 #include <juce_events/juce_events.h>
 
@@ -14,12 +16,12 @@ namespace
 void setUpBusyField (TendraAudioProcessor& p)
 {
     juce::ScopedNoDenormals noDenormals;
-    p.setParam ("flow", 1.0f);
+    p.setParam (ParamId::flow, 1.0f);
 
     for (int e = 0; e < 4; ++e)
     {
-        p.setParam ("e" + juce::String (e) + "conn", (float) (1 + e));
-        p.setParam ("e" + juce::String (e) + "bend", e % 2 == 0 ? 0.5f : -0.4f);
+        p.setParam (ParamId::edgeConn (e), TendraMod::linkP1P2 + e);
+        p.setParam (ParamId::edgeBend (e), e % 2 == 0 ? 0.5f : -0.4f);
     }
 
     std::vector<ScanPoint> loop, zigzag, wobble;
@@ -36,8 +38,8 @@ void setUpBusyField (TendraAudioProcessor& p)
     p.setScanPath (0, loop);
     p.setScanPath (1, zigzag);
     p.setScanPath (2, wobble);
-    p.setParam ("proxPair", 1.0f);
-    p.setParam ("proxRange", 1.0f);
+    p.setParam (ParamId::proxPair, TendraMod::proximityS1S2);
+    p.setParam (ParamId::proxRange, 1.0f);
 
     p.prepareToPlay (48000.0, 512);
     for (int tick = 0; tick < 900; ++tick) // 15 seconds of growth; sources and dots published

@@ -8,6 +8,8 @@ target_include_directories(TendraTurtleFix PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/t
 
 add_executable(tendra-lv2-turtle tools/lv2/TurtleFixMain.cpp)
 target_link_libraries(tendra-lv2-turtle PRIVATE TendraTurtleFix)
+tendra_warn_target(TendraTurtleFix)
+tendra_warn_target(tendra-lv2-turtle)
 
 # Runs after JUCE's own post-build step, which writes the Turtle.
 add_dependencies(TendraCore_LV2 tendra-lv2-turtle)

@@ -19,11 +19,15 @@ target_sources(TendraHostCheck PRIVATE
     Source/modulation/TendraMod.cpp)
 
 target_include_directories(TendraHostCheck PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/Source")
+tendra_juce_as_system_headers(TendraHostCheck)
+tendra_warn_sources(tests/hosts/HostCheckMain.cpp tests/hosts/HostChecks.cpp tests/hosts/Vst3FactoryInfo.cpp
+                    tests/hosts/BareDisplay.cpp)
+# The VST3 SDK's headers are a system's too: only Tendra's own lines warn.
+set_property(SOURCE tests/hosts/Vst3FactoryInfo.cpp APPEND PROPERTY
+    COMPILE_OPTIONS -isystem "${JUCE_MODULES_DIR}/juce_audio_processors/format_types/VST3_SDK")
 # The version hosts must show; on this one file, so that JUCE is not compiled again here.
-set_source_files_properties(tests/hosts/HostChecks.cpp PROPERTIES
+set_property(SOURCE tests/hosts/HostChecks.cpp APPEND PROPERTY
     COMPILE_DEFINITIONS "TENDRA_EXPECTED_VERSION=\"${PROJECT_VERSION}\"")
-set_source_files_properties(tests/hosts/Vst3FactoryInfo.cpp PROPERTIES
-    INCLUDE_DIRECTORIES "${JUCE_MODULES_DIR}/juce_audio_processors/format_types/VST3_SDK")
 
 target_compile_definitions(TendraHostCheck PRIVATE
     JUCE_PLUGINHOST_VST3=1

@@ -29,6 +29,8 @@ juce_add_plugin(TendraCore
 file(GLOB_RECURSE tendra_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Source/*.cpp")
 list(FILTER tendra_sources EXCLUDE REGEX "/Source/app/")
 target_sources(TendraCore PRIVATE ${tendra_sources})
+tendra_warn_sources(${tendra_sources} Source/app/StandaloneMain.cpp)
+tendra_juce_as_system_headers(TendraCore)
 
 # Lets the field's clamp compile to min/max instructions (see the file's header).
 set_source_files_properties(Source/field/FieldSweep.cpp PROPERTIES

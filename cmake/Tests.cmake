@@ -10,6 +10,7 @@ add_executable(TendraTests
 
 target_include_directories(TendraTests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
 tendra_link_core(TendraTests)
+tendra_warn_target(TendraTests)
 target_link_libraries(TendraTests PRIVATE GTest::gtest TendraTurtleFix TendraRender)
 
 gtest_discover_tests(TendraTests DISCOVERY_TIMEOUT 60)

@@ -3,6 +3,8 @@
 //   build-fuzz/WriteStateCorpus fuzz/corpus/state
 
 #include "support/StateHelpers.h"
+#include "modulation/TendraMod.h"
+#include "state/ParameterIds.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -44,11 +46,11 @@ int main (int argc, char** argv)
 
     {
         TendraAudioProcessor p;
-        p.setParam ("feed", 0.039f);
-        p.setParam ("kill", 0.058f);
-        p.setParam ("s1sync", 1.0f);
-        p.setParam ("proxPair", 2.0f);
-        p.setParam ("proxTarget", 13.0f);
+        p.setParam (ParamId::feed, 0.039f);
+        p.setParam (ParamId::kill, 0.058f);
+        p.setParam (ParamId::scanSync (1), 1.0f);
+        p.setParam (ParamId::proxPair, TendraMod::proximityS1S3);
+        p.setParam (ParamId::proxTarget, TendraMod::morph);
         p.setScanPathFromString (0, "0.1000,0.2000;0.8000,0.3000;0.5000,0.9000");
         p.setScanPathFromString (1, "0.5000,0.5000;0.5100,0.9000");
         p.setScanPathFromString (2, "-0.2500,1.5000;0.0000,0.0000");
@@ -58,15 +60,15 @@ int main (int argc, char** argv)
     {
         // Both snapshots with the morph on and a source routed to it.
         TendraAudioProcessor p;
-        p.setParam ("morphEnable", 1.0f);
-        p.setParam ("morph", 0.3f);
-        p.setParam ("p0target", 13.0f);
-        p.setParam ("p0depth", 0.6f);
+        p.setParam (ParamId::morphEnable, 1.0f);
+        p.setParam (ParamId::morph, 0.3f);
+        p.setParam (ParamId::probeTarget (0), TendraMod::morph);
+        p.setParam (ParamId::probeDepth (0), 0.6f);
         evolve (p, 3, 300);
-        p.captureRequest[0] = true;
+        p.snapshots.requestCapture (0);
         takeRequests (p);
         evolve (p, 8, 300);
-        p.captureRequest[1] = true;
+        p.snapshots.requestCapture (1);
         takeRequests (p);
         write (folder, "both-snapshots.state", save (p));
     }
@@ -76,7 +78,7 @@ int main (int argc, char** argv)
         TendraAudioProcessor p;
         auto xml = toXml (save (p));
         xml->setTagName ("OtherState");
-        xml->removeChildElement (xml->getChildByAttribute ("id", "filtCutoff"), true);
+        xml->removeChildElement (xml->getChildByAttribute ("id", ParamId::filtCutoff), true);
         auto* stray = xml->createNewChildElement ("PARAM");
         stray->setAttribute ("id", "noSuchParameter");
         stray->setAttribute ("value", "0.5");

@@ -24,6 +24,31 @@ app="build/TendraCore_artefacts/Release/Standalone/Tendra"
 render="build/tendra-render"
 readonly editor_width=920 editor_height=600
 
+# --- Where the scenes click, on the 920 x 600 canvas ----------------------------------
+# Every position comes from the window's regions in Source/editor/WindowLayout.h and
+# the rows placed in them (Source/editor/ControlTable.cpp); change them together.
+readonly field_x=16 field_y=68 field_w=584 field_h=396 # WindowLayout::field
+readonly field_box="${field_w}x${field_h}+${field_x}+${field_y}"
+readonly tab_names=(probes edges scan env midi)
+readonly tab_x=(644 701 758 815 874) tab_y=80          # tab centres: tabBar, one every tabPitch
+readonly scan_tab=2
+readonly random_x=631 random_y=28                      # the random button in headerControls
+readonly morph_switch_x=629 morph_switch_y=410         # the morph switch at the left of morphRow
+readonly draw_scan1_x=852 draw_scan1_y=115             # "Draw" of S1: pageArea + (215, 12), 42 x 22
+# Probe 1 starts at its default place (0.3, 0.34) and is dragged to (0.15, 0.75); probe 4
+# stays at (0.7, 0.66). A stroke for scan 1 crosses the field.
+readonly probe_from_x=191 probe_from_y=203 probe_to_x=104 probe_to_y=365
+readonly probe4_x=441 probe4_y=329
+readonly stroke_from_x=76 stroke_from_y=420 stroke_to_x=560 stroke_to_y=120
+# The documentation's pictures: the preset selector in headerControls, edge 1's link
+# selector (pageArea + (2, 13)), and the parts of the window they show.
+readonly preset_x=749 preset_y=28 edge1_link_x=644 edge1_link_y=117
+readonly page_box="300x236+610+62" controls_box="300x176+610+294" header_box="340x40+580+8"
+readonly strip_box="896x104+12+480" # the effect strip, without the window's resize corner
+# The regions the manual numbers: field, pages, fieldControls, morphRow, actionRow, the
+# random button and preset selector, effectStrip (each a little larger than its region).
+readonly region_boxes=("584x396+16+68" "290x226+615+67" "290x92+615+300" "290x30+615+395" "290x40+615+425" "232x28+594+14" "888x108+16+484")
+
 xvfb_pid=""
 jack_pid=""
 app_pid=""
@@ -137,8 +162,6 @@ shot_as_is() {
 # These scenes need audio running so the field lives: a JACK server with a dummy
 # backend (no sound card needed), which the standalone picks when ALSA has no device.
 
-readonly field_box="584x396+16+68" # the field view on the canvas
-
 fail() { log "FAILED: $*"; exit 1; }
 
 start_audio() {
@@ -170,7 +193,7 @@ changed_box() {
     local size="${box%%+*}" x y
     x="$(echo "$box" | cut -d+ -f2)"
     y="$(echo "$box" | cut -d+ -f3)"
-    echo "${size}+$((x + 16))+$((y + 68))"
+    echo "${size}+$((x + field_x))+$((y + field_y))"
 }
 
 # box_around X Y R: the square of half-size R around a canvas point.
@@ -197,12 +220,10 @@ field_moves() {
 # The morph switch with no snapshot captured holds the field still, so what changes
 # from here on is only what the scenes do.
 freeze_field() {
-    click_at 629 410
+    click_at "$morph_switch_x" "$morph_switch_y"
     sleep 0.5
 }
 
-# Probe 1 starts at its default place (0.3, 0.34) and is dragged to (0.15, 0.75).
-readonly probe_from_x=191 probe_from_y=203 probe_to_x=104 probe_to_y=365
 drag_probe() {
     shot probe-before
     drag_from_to "$probe_from_x" "$probe_from_y" "$probe_to_x" "$probe_to_y"
@@ -211,16 +232,15 @@ drag_probe() {
     local at_new at_old elsewhere
     at_new="$(changed_pixels "$out/probe-before.png" "$out/probe-after.png" "$(box_around "$probe_to_x" "$probe_to_y" 20)")"
     at_old="$(changed_pixels "$out/probe-before.png" "$out/probe-after.png" "$(box_around "$probe_from_x" "$probe_from_y" 20)")"
-    elsewhere="$(changed_pixels "$out/probe-before.png" "$out/probe-after.png" "$(box_around 441 329 30)")"
+    elsewhere="$(changed_pixels "$out/probe-before.png" "$out/probe-after.png" "$(box_around "$probe4_x" "$probe4_y" 30)")"
     log "probe drag: $at_new pixels changed at the new place, $at_old at the old, $elsewhere around probe 4"
     [ "$at_new" -gt 100 ] && [ "$at_old" -gt 100 ] && [ "$elsewhere" -eq 0 ] || fail "probe 1 was not seen to move"
 }
 
 # Scan 1 armed (SCAN page, "Draw" of S1), a stroke across the field, then its dot runs.
-readonly stroke_from_x=76 stroke_from_y=420 stroke_to_x=560 stroke_to_y=120
 draw_scan() {
-    click_at 758 80  # SCAN tab
-    click_at 852 115 # "Draw" of S1
+    click_at "${tab_x[$scan_tab]}" "$tab_y"
+    click_at "$draw_scan1_x" "$draw_scan1_y"
     drag_from_to "$stroke_from_x" "$stroke_from_y" "$stroke_to_x" "$stroke_to_y"
     shot scan-1
     sleep 0.3
@@ -250,7 +270,7 @@ check_saved_state() {
     app_pid=""
 
     python3 - "$scratch/.config/Tendra.settings" \
-        "$(( (probe_to_x - 16) * 10000 / 584 ))" "$(( (probe_to_y - 68) * 10000 / 396 ))" <<'PY' || fail "the saved state does not show the drag and the stroke"
+        "$(( (probe_to_x - field_x) * 10000 / field_w ))" "$(( (probe_to_y - field_y) * 10000 / field_h ))" <<'PY' || fail "the saved state does not show the drag and the stroke"
 import struct, sys, xml.etree.ElementTree as ET
 
 settings, want_x, want_y = sys.argv[1], int(sys.argv[2]) / 10000, int(sys.argv[3]) / 10000
@@ -307,11 +327,7 @@ choose_item() {
     sleep 0.5
 }
 
-# The window regions the manual walks through, numbered on the window picture:
-# 1 field view, 2 pages, 3 pattern and field knobs, 4 morph and snapshots,
-# 5 reseed, locks and level match, 6 randomizer and presets, 7 effect strip.
-readonly region_boxes=("584x396+16+68" "290x226+615+67" "290x92+615+300" "290x30+615+395" "290x40+615+425" "232x28+594+14" "888x108+16+484")
-
+# label_regions NAME: the window picture with the manual's regions outlined and numbered.
 label_regions() {
     local picture="$docs/$1.png" args=() k w h x y
     for k in "${!region_boxes[@]}"; do
@@ -331,10 +347,10 @@ label_regions() {
 docs_window() {
     rm -rf "$scratch/.config" # a fresh start, not the state the scenes above saved
     start_app
-    choose_item 749 28 2   # preset: Tidal Reverb
-    click_at 701 80        # EDGES
-    choose_item 644 117 1  # edge 1: P1-P2
-    click_at 644 80        # PROBES
+    choose_item "$preset_x" "$preset_y" 2             # preset: Tidal Reverb
+    click_at "${tab_x[1]}" "$tab_y"                    # EDGES
+    choose_item "$edge1_link_x" "$edge1_link_y" 1      # edge 1: P1-P2
+    click_at "${tab_x[0]}" "$tab_y"                    # PROBES
     sleep 30
     shot docs-field-1
     sleep 1
@@ -345,15 +361,15 @@ docs_window() {
     [ "$n" -gt 20000 ] || fail "the preset's field does not move: was Tidal Reverb chosen?"
     doc_shot window
     label_regions window-regions
-    doc_shot field-view "584x396+16+68"
+    doc_shot field-view "$field_box"
     for k in "${!tab_names[@]}"; do
         click_at "${tab_x[$k]}" "$tab_y"
-        doc_shot "page-${tab_names[$k]}" "300x236+610+62"
+        doc_shot "page-${tab_names[$k]}" "$page_box"
     done
-    click_at 644 80
-    doc_shot field-controls "300x176+610+294"
-    doc_shot header "340x40+580+8"
-    doc_shot effect-strip "896x104+12+480" # without the window's resize corner
+    click_at "${tab_x[0]}" "$tab_y"
+    doc_shot field-controls "$controls_box"
+    doc_shot header "$header_box"
+    doc_shot effect-strip "$strip_box"
 }
 
 # The field alone, as tendra-render draws it (one pixel a cell), stretched three times
@@ -426,11 +442,6 @@ PY
     frames field-notes "$scratch/notes-20.png" "$scratch/notes-60.png"
 }
 
-# The tab buttons' centres on the canvas, in tab order.
-readonly tab_names=(probes edges scan env midi)
-readonly tab_x=(644 701 758 815 874)
-readonly tab_y=80
-
 main() {
     scripts/setup.sh
     mkdir -p "$out"
@@ -446,7 +457,7 @@ main() {
         shot "page-$((k + 1))-${tab_names[$k]}"
     done
 
-    hover_at 631 28 # the random button
+    hover_at "$random_x" "$random_y"
     shot_as_is tooltip
 
     field_moves

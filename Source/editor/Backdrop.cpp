@@ -2,13 +2,14 @@
 
 #include "editor/HeaderType.h"
 #include "editor/Theme.h"
+#include "editor/WindowLayout.h"
 
 namespace Backdrop
 {
 namespace
 {
-constexpr int headerHeight = 56;
-constexpr int bottomBandHeight = 124;
+const int headerHeight = WindowLayout::header.getHeight();
+const int bottomBandHeight = WindowLayout::bottomBand.getHeight();
 const juce::Colour hairline = Theme::border.withAlpha ((juce::uint8) 0x99);
 
 // A leaf from its stem end s to its tip t: two quadratic curves through points 3.2

@@ -1,37 +1,55 @@
 #include "editor/ControlTable.h"
 
 #include "editor/Theme.h"
+#include "editor/WindowLayout.h"
 #include "modulation/TendraMod.h"
+#include "state/ParameterIds.h"
 
 namespace ControlTable
 {
 namespace
 {
 using R = juce::Rectangle<int>;
+using WindowLayout::at;
+namespace id = ParamId;
+namespace region = WindowLayout;
 
-Row knob (juce::String id, R bounds, juce::Colour colour, int page, juce::String tooltip = {})
+Row makeRow (Kind kind, juce::String rowId, juce::String text, R bounds, juce::Colour colour, juce::String tooltip, int page)
 {
-    return { Kind::knob, std::move (id), {}, bounds, colour, std::move (tooltip), page };
+    Row made;
+    made.kind = kind;
+    made.id = std::move (rowId);
+    made.text = std::move (text);
+    made.bounds = bounds;
+    made.colour = colour;
+    made.tooltip = std::move (tooltip);
+    made.page = page;
+    return made;
 }
 
-Row selector (juce::String id, R bounds, int page)
+Row knob (juce::String knobId, R bounds, juce::Colour colour, int page, juce::String tooltip = {})
 {
-    return { Kind::selector, std::move (id), {}, bounds, {}, {}, page };
+    return makeRow (Kind::knob, std::move (knobId), {}, bounds, colour, std::move (tooltip), page);
 }
 
-Row toggle (juce::String id, R bounds, int page, juce::String tooltip = {}, juce::Colour tick = {})
+Row selector (juce::String selectorId, R bounds, int page)
 {
-    return { Kind::toggle, std::move (id), {}, bounds, tick, std::move (tooltip), page };
+    return makeRow (Kind::selector, std::move (selectorId), {}, bounds, {}, {}, page);
 }
 
-Row caption (juce::String id, juce::String text, R bounds, int page, juce::Colour colour = Theme::textSecondary)
+Row toggle (juce::String toggleId, R bounds, int page, juce::String tooltip = {}, juce::Colour tick = {})
 {
-    return { Kind::caption, std::move (id), std::move (text), bounds, colour, {}, page };
+    return makeRow (Kind::toggle, std::move (toggleId), {}, bounds, tick, std::move (tooltip), page);
+}
+
+Row caption (juce::String captionRowId, juce::String text, R bounds, int page, juce::Colour colour = Theme::textSecondary)
+{
+    return makeRow (Kind::caption, std::move (captionRowId), std::move (text), bounds, colour, {}, page);
 }
 
 Row section (juce::String text, R bounds, int page)
 {
-    return { Kind::section, text, text, bounds, {}, {}, page };
+    return makeRow (Kind::section, text, text, bounds, {}, {}, page);
 }
 
 Row shownWhen (Row row, juce::String syncId, bool synced)
@@ -47,43 +65,38 @@ Row aligned (Row row, juce::Justification justification)
     return row;
 }
 
-juce::String numbered (const char* prefix, int n, const char* suffix)
-{
-    return prefix + juce::String (n) + suffix;
-}
-
 void addFrame (std::vector<Row>& t)
 {
-    const char* ids[] { "feed", "kill", "flow", "mix", "outputGain" };
+    const char* ids[] { id::feed, id::kill, id::flow, id::mix, id::outputGain };
     const char* captions[] { "FEED", "KILL", "FLOW", "MIX", "GAIN" };
 
     for (int i = 0; i < 5; ++i)
-        t.push_back (knob (ids[i], { 623 + 57 * i, 332, 42, 42 }, i < 3 ? Theme::accentSage : Theme::accentRose, alwaysShown));
+        t.push_back (knob (ids[i], at (region::fieldControls, 7 + 57 * i, 30, 42, 42), i < 3 ? Theme::accentSage : Theme::accentRose, alwaysShown));
     for (int i = 0; i < 5; ++i)
-        t.push_back (caption (captionId (ids[i]), captions[i], { 616 + 57 * i, 376, 57, 15 }, alwaysShown));
+        t.push_back (caption (captionId (ids[i]), captions[i], at (region::fieldControls, 57 * i, 74, 57, 15), alwaysShown));
 
     const char* locks[] { "F", "R", "E", "M" };
     for (int i = 0; i < 4; ++i)
-        t.push_back (caption (juce::String ("lock") + locks[i] + ".letter", locks[i], { 700 + 24 * i, 444, 24, 16 }, alwaysShown));
+        t.push_back (caption (juce::String ("lock") + locks[i] + ".letter", locks[i], at (region::actionRow, 84 + 24 * i, 18, 24, 16), alwaysShown));
 
-    t.push_back (toggle ("autoGain", { 806, 433, 94, 20 }, alwaysShown, "Level-match the wet output to the dry input for fair A/B"));
+    t.push_back (toggle (id::autoGain, at (region::actionRow, 190, 7, 94, 20), alwaysShown, "Level-match the wet output to the dry input for fair A/B"));
     t.back().text = "Auto Gain";
 
-    t.push_back (section ("MORPH", { 640, 397, 56, 26 }, alwaysShown));
-    t.push_back (toggle ("morphEnable", { 618, 397, 22, 26 }, alwaysShown,
+    t.push_back (section ("MORPH", at (region::morphRow, 24, 0, 56, 26), alwaysShown));
+    t.push_back (toggle (id::morphEnable, at (region::morphRow, 2, 0, 22, 26), alwaysShown,
                          "Freeze the field and crossfade between snapshots A and B. Turn off to resume evolving from the morphed state."));
-    t.push_back ({ Kind::slider, "morph", {}, { 764, 397, 138, 26 }, {}, "Morph from snapshot A (left) to B (right).", alwaysShown });
-    t.push_back (section ("PATTERN", { 616, 302, 62, 28 }, alwaysShown));
+    t.push_back (makeRow (Kind::slider, id::morph, {}, at (region::morphRow, 148, 0, 138, 26), {}, "Morph from snapshot A (left) to B (right).", alwaysShown));
+    t.push_back (section ("PATTERN", at (region::fieldControls, 0, 0, 62, 28), alwaysShown));
 }
 
 void addProbesPage (std::vector<Row>& t)
 {
     for (int i = 0; i < TendraMod::numProbes; ++i)
     {
-        const int y = 92 + 50 * i;
-        t.push_back (caption ("P" + juce::String (i + 1), "P" + juce::String (i + 1), { 616, y, 30, 50 }, probesPage, Theme::probeColour (i)));
-        t.push_back (selector (numbered ("p", i, "target"), { 650, y + 12, 200, 26 }, probesPage));
-        t.push_back (knob (numbered ("p", i, "depth"), { 857, y + 3, 44, 44 }, Theme::probeColour (i), probesPage));
+        const int y = 50 * i;
+        t.push_back (caption ("P" + juce::String (i + 1), "P" + juce::String (i + 1), at (region::pageArea, 0, y, 30, 50), probesPage, Theme::probeColour (i)));
+        t.push_back (selector (id::probeTarget (i), at (region::pageArea, 34, y + 12, 200, 26), probesPage));
+        t.push_back (knob (id::probeDepth (i), at (region::pageArea, 241, y + 3, 44, 44), Theme::probeColour (i), probesPage));
     }
 }
 
@@ -91,13 +104,13 @@ void addEdgesPage (std::vector<Row>& t)
 {
     for (int e = 0; e < TendraMod::numEdges; ++e)
     {
-        const int y = 97 + 50 * e;
-        t.push_back (selector (numbered ("e", e, "conn"), { 618, y + 8, 52, 24 }, edgesPage));
-        t.push_back (selector (numbered ("e", e, "read"), { 674, y + 8, 56, 24 }, edgesPage));
-        t.push_back (selector (numbered ("e", e, "target"), { 734, y + 8, 88, 24 }, edgesPage));
-        t.push_back (knob (numbered ("e", e, "bend"), { 824, y, 40, 40 }, Theme::fieldCream, edgesPage,
+        const int y = 5 + 50 * e;
+        t.push_back (selector (id::edgeConn (e), at (region::pageArea, 2, y + 8, 52, 24), edgesPage));
+        t.push_back (selector (id::edgeRead (e), at (region::pageArea, 58, y + 8, 56, 24), edgesPage));
+        t.push_back (selector (id::edgeTarget (e), at (region::pageArea, 118, y + 8, 88, 24), edgesPage));
+        t.push_back (knob (id::edgeBend (e), at (region::pageArea, 208, y, 40, 40), Theme::fieldCream, edgesPage,
                            "Bend - curve the edge's path through the field"));
-        t.push_back (knob (numbered ("e", e, "depth"), { 864, y, 40, 40 }, Theme::fieldCream, edgesPage,
+        t.push_back (knob (id::edgeDepth (e), at (region::pageArea, 248, y, 40, 40), Theme::fieldCream, edgesPage,
                            "Depth - how much this edge modulates its target"));
     }
 }
@@ -107,73 +120,73 @@ void addScanPage (std::vector<Row>& t)
 {
     for (int k = 0; k < TendraMod::numScans; ++k)
     {
-        const int y = 92 + 46 * k;
-        const auto sync = numbered ("s", k, "sync");
-        t.push_back (caption ("S" + juce::String (k + 1), "S" + juce::String (k + 1), { 616, y, 22, 46 }, scanPage, Theme::scanColour (k)));
-        t.push_back (shownWhen (knob (numbered ("s", k, "rate"), { 643, y + 5, 36, 36 }, Theme::accentTeal, scanPage,
+        const int y = scanRowPitch * k;
+        const auto sync = id::scanSync (k);
+        t.push_back (caption ("S" + juce::String (k + 1), "S" + juce::String (k + 1), at (region::pageArea, 0, y, 22, 46), scanPage, Theme::scanColour (k)));
+        t.push_back (shownWhen (knob (id::scanRate (k), at (region::pageArea, 27, y + 5, 36, 36), Theme::accentTeal, scanPage,
                                       "Scan rate (how fast the dot travels the path)"), sync, false));
-        t.push_back (shownWhen (aligned (selector (numbered ("s", k, "div"), { 639, y + 12, 44, 22 }, scanPage),
+        t.push_back (shownWhen (aligned (selector (id::scanDiv (k), at (region::pageArea, 23, y + 12, 44, 22), scanPage),
                                          juce::Justification::centred), sync, true));
-        t.push_back (toggle (sync, { 685, y + 12, 20, 22 }, scanPage,
+        t.push_back (toggle (sync, at (region::pageArea, 69, y + 12, 20, 22), scanPage,
                              "Sync rate to host tempo (the Rate knob then picks the note division)", Theme::scanColour (k)));
-        t.push_back (selector (numbered ("s", k, "target"), { 709, y + 11, 78, 24 }, scanPage));
-        t.push_back (knob (numbered ("s", k, "depth"), { 792, y + 5, 36, 36 }, Theme::accentTeal, scanPage,
+        t.push_back (selector (id::scanTarget (k), at (region::pageArea, 93, y + 11, 78, 24), scanPage));
+        t.push_back (knob (id::scanDepth (k), at (region::pageArea, 176, y + 5, 36, 36), Theme::accentTeal, scanPage,
                            "Scan depth (how much it modulates its target)"));
     }
 
-    t.push_back (caption ("PROX", "PROX", { 616, 234, 34, 46 }, scanPage));
-    t.push_back (selector ("proxPair", { 652, 245, 52, 24 }, scanPage));
-    t.push_back (selector ("proxTarget", { 709, 245, 108, 24 }, scanPage));
-    t.push_back (knob ("proxRange", { 822, 238, 38, 38 }, Theme::fieldCream, scanPage,
+    t.push_back (caption ("PROX", "PROX", at (region::pageArea, 0, 142, 34, 46), scanPage));
+    t.push_back (selector (id::proxPair, at (region::pageArea, 36, 153, 52, 24), scanPage));
+    t.push_back (selector (id::proxTarget, at (region::pageArea, 93, 153, 108, 24), scanPage));
+    t.push_back (knob (id::proxRange, at (region::pageArea, 206, 146, 38, 38), Theme::fieldCream, scanPage,
                        "Proximity range (how close the dots must be to count as near)"));
-    t.push_back (knob ("proxDepth", { 864, 238, 38, 38 }, Theme::fieldCream, scanPage,
+    t.push_back (knob (id::proxDepth, at (region::pageArea, 248, 146, 38, 38), Theme::fieldCream, scanPage,
                        "Proximity depth (how much it modulates its target)"));
 }
 
 // The envelope meter is the content's own; it binds nothing.
 void addEnvPage (std::vector<Row>& t)
 {
-    const char* ids[] { "envSense", "envAttack", "envRelease" };
+    const char* ids[] { id::envSense, id::envAttack, id::envRelease };
     const char* captions[] { "SENSE", "ATTACK", "RELEASE" };
 
     for (int i = 0; i < 3; ++i)
     {
-        t.push_back (knob (ids[i], { 643 + 96 * i, 118, 42, 42 }, Theme::accentRose, envPage));
-        t.push_back (caption (captionId (ids[i]), captions[i], { 616 + 96 * i, 162, 96, 16 }, envPage));
+        t.push_back (knob (ids[i], at (region::pageArea, 27 + 96 * i, 26, 42, 42), Theme::accentRose, envPage));
+        t.push_back (caption (captionId (ids[i]), captions[i], at (region::pageArea, 96 * i, 70, 96, 16), envPage));
     }
 
-    t.push_back (knob ("envDepth", { 860, 194, 42, 42 }, Theme::accentRose, envPage));
+    t.push_back (knob (id::envDepth, at (region::pageArea, 244, 102, 42, 42), Theme::accentRose, envPage));
     // Under its knob, in the gap above the amount knob, like the other knobs' captions.
-    t.push_back (caption (captionId ("envDepth"), "DEPTH", { 852, 236, 52, 14 }, envPage));
-    t.push_back (selector ("envTarget", { 619, 203, 236, 24 }, envPage));
-    t.push_back (section ("REACTIVE FIELD", { 616, 250, 104, 42 }, envPage));
-    t.push_back (toggle ("reactEnable", { 723, 260, 22, 22 }, envPage,
+    t.push_back (caption (captionId (id::envDepth), "DEPTH", at (region::pageArea, 236, 144, 52, 14), envPage));
+    t.push_back (selector (id::envTarget, at (region::pageArea, 3, 111, 236, 24), envPage));
+    t.push_back (section ("REACTIVE FIELD", at (region::pageArea, 0, 158, 104, 42), envPage));
+    t.push_back (toggle (id::reactEnable, at (region::pageArea, 107, 168, 22, 22), envPage,
                          "When on, incoming MIDI notes inject seeds into the field: pitch maps across X, velocity across Y. "
                          "Route a MIDI track to Tendra and the field blooms where you play."));
-    t.push_back (knob ("reactAmount", { 861, 250, 34, 34 }, Theme::accentMustard, envPage));
-    t.push_back (caption (captionId ("reactAmount"), "AMOUNT", { 852, 284, 52, 8 }, envPage));
+    t.push_back (knob (id::reactAmount, at (region::pageArea, 245, 158, 34, 34), Theme::accentMustard, envPage));
+    t.push_back (caption (captionId (id::reactAmount), "AMOUNT", at (region::pageArea, 236, 192, 52, 8), envPage));
 }
 
 void addMidiPage (std::vector<Row>& t)
 {
-    t.push_back (toggle ("midiOutEnable", { 618, 95, 22, 20 }, midiPage,
+    t.push_back (toggle (id::midiOutEnable, at (region::pageArea, 2, 3, 22, 20), midiPage,
                          "Send the modulation sources out as MIDI CC, so the field can drive other plugins, Max patches or hardware."));
-    t.push_back (caption (captionId ("midiOutEnable"), "MIDI OUT", { 640, 95, 60, 20 }, midiPage));
-    t.push_back (toggle ("midiOutHighRes", { 700, 95, 22, 20 }, midiPage,
+    t.push_back (caption (captionId (id::midiOutEnable), "MIDI OUT", at (region::pageArea, 24, 3, 60, 20), midiPage));
+    t.push_back (toggle (id::midiOutHighRes, at (region::pageArea, 84, 3, 22, 20), midiPage,
                          "14-bit high-resolution CC (sends an MSB/LSB pair) for smoother modulation."));
-    t.push_back (caption (captionId ("midiOutHighRes"), "14-BIT", { 722, 95, 42, 20 }, midiPage));
-    t.push_back (caption ("CH", "CH", { 764, 95, 20, 20 }, midiPage));
-    t.push_back ({ Kind::stepper, "midiOutChan", {}, { 784, 95, 66, 20 }, {}, "MIDI output channel.", midiPage });
+    t.push_back (caption (captionId (id::midiOutHighRes), "14-BIT", at (region::pageArea, 106, 3, 42, 20), midiPage));
+    t.push_back (caption ("CH", "CH", at (region::pageArea, 148, 3, 20, 20), midiPage));
+    t.push_back (makeRow (Kind::stepper, id::midiOutChan, {}, at (region::pageArea, 168, 3, 66, 20), {}, "MIDI output channel.", midiPage));
 
     // The numbers are the default controller numbers, shown whatever mo{r}cc holds.
     for (int r = 0; r < TendraMod::numSources; ++r)
     {
         const int column = r < 7 ? 0 : 1;
-        const int y = 123 + 24 * (r - 7 * column);
-        const auto id = numbered ("mo", r, "en");
-        t.push_back (toggle (id, { 618 + 144 * column, y, 22, 22 }, midiPage));
-        t.push_back (aligned (caption (captionId (id), TendraMod::sourceNames()[r] + "  CC " + juce::String (20 + r),
-                                       { 640 + 144 * column, y, 118, 22 }, midiPage),
+        const int y = 31 + 24 * (r - 7 * column);
+        const auto enableId = id::midiSourceEnable (r);
+        t.push_back (toggle (enableId, at (region::pageArea, 2 + 144 * column, y, 22, 22), midiPage));
+        t.push_back (aligned (caption (captionId (enableId), TendraMod::sourceNames()[r] + "  CC " + juce::String (20 + r),
+                                       at (region::pageArea, 24 + 144 * column, y, 118, 22), midiPage),
                               juce::Justification::centredLeft));
     }
 }
@@ -196,16 +209,16 @@ struct ModuleData
 const std::vector<ModuleData>& strip()
 {
     static const std::vector<ModuleData> data {
-        { { "FILTER", 3, {} }, "filterEnable", Theme::accentRose,
-          { { "filtCutoff", "CUTOFF" }, { "filtReso", "RESO" }, { "filtMorph", "MORPH" } } },
-        { { "GRANULAR", 4, {} }, "grainEnable", Theme::accentTeal,
-          { { "grainSize", "SIZE" }, { "grainDensity", "DENSITY" }, { "grainSpread", "SPREAD" }, { "grainMix", "MIX" } } },
-        { { "SHIFT", 2, {} }, "shiftEnable", Theme::accentRose,
-          { { "shiftHz", "SHIFT" }, { "shiftMix", "MIX" } } },
-        { { "SPACE", 5, "delaySync" }, "spaceEnable", Theme::accentMustard,
-          { { "delayTime", "TIME", "delaySync" }, { "delayFeedback", "FBK" }, { "delayMix", "DLY MIX" }, { "reverbSize", "VERB" }, { "reverbMix", "VRB MIX" } } },
-        { { "STEREO", 0, {} }, "stereoEnable", Theme::accentSage,
-          { { "stereoWidth", "WIDTH" }, { "stereoPan", "PAN" } } },
+        { { "FILTER", 3, {} }, id::filterEnable, Theme::accentRose,
+          { { id::filtCutoff, "CUTOFF" }, { id::filtReso, "RESO" }, { id::filtMorph, "MORPH" } } },
+        { { "GRANULAR", 4, {} }, id::grainEnable, Theme::accentTeal,
+          { { id::grainSize, "SIZE" }, { id::grainDensity, "DENSITY" }, { id::grainSpread, "SPREAD" }, { id::grainMix, "MIX" } } },
+        { { "SHIFT", 2, {} }, id::shiftEnable, Theme::accentRose,
+          { { id::shiftHz, "SHIFT" }, { id::shiftMix, "MIX" } } },
+        { { "SPACE", 5, id::delaySync }, id::spaceEnable, Theme::accentMustard,
+          { { id::delayTime, "TIME", id::delaySync }, { id::delayFeedback, "FBK" }, { id::delayMix, "DLY MIX" }, { id::reverbSize, "VERB" }, { id::reverbMix, "VRB MIX" } } },
+        { { "STEREO", 0, {} }, id::stereoEnable, Theme::accentSage,
+          { { id::stereoWidth, "WIDTH" }, { id::stereoPan, "PAN" } } },
     };
     return data;
 }
@@ -230,9 +243,9 @@ void addStrip (std::vector<Row>& t)
 
     // The delay's tempo sync: its toggle beside the space module's switch, and the
     // division selector that stands in for the TIME knob while synced.
-    t.push_back (toggle ("delaySync", { 541, 484, 22, 22 }, alwaysShown, "Sync delay time to host tempo", Theme::accentMustard));
-    t.push_back (shownWhen (aligned (selector ("delayDiv", { 512, 520, 60, 22 }, alwaysShown), juce::Justification::centred),
-                            "delaySync", true));
+    t.push_back (toggle (id::delaySync, at (region::effectStrip, 525, 0, 22, 22), alwaysShown, "Sync delay time to host tempo", Theme::accentMustard));
+    t.push_back (shownWhen (aligned (selector (id::delayDiv, at (region::effectStrip, 496, 36, 60, 22), alwaysShown), juce::Justification::centred),
+                            id::delaySync, true));
 }
 
 std::vector<Row> buildRows()

@@ -7,7 +7,8 @@
 /** The panel's parameter controls and their captions as data: one row per control with
     its kind, binding, text, place, colour, tooltip and page. The content builds its
     controls, lays them out, switches pages and swaps synced controls by walking these
-    rows; the effect strip's rows name their module and are placed by layoutModule. */
+    rows; the effect strip's rows name their module and are placed by
+    WindowLayout::layoutModule. Every place derives from a region of WindowLayout. */
 namespace ControlTable
 {
     enum class Kind
@@ -38,7 +39,7 @@ namespace ControlTable
         Kind kind;
         juce::String id;               // parameter ID of a bound control; unique name of a label
         juce::String text;             // a label's or a toggle's text
-        juce::Rectangle<int> bounds;   // empty in the effect strip, where layoutModule places
+        juce::Rectangle<int> bounds;   // empty in the effect strip, where WindowLayout::layoutModule places
         juce::Colour colour;           // knob fill, label text or toggle tick; transparent: default look
         juce::String tooltip;
         int page = alwaysShown;
@@ -62,8 +63,9 @@ namespace ControlTable
 
     const std::vector<Module>& modules();
 
-    /** The effect strip under the field view. */
-    inline const juce::Rectangle<int> stripArea { 16, 484, 888, 108 };
+    /** The SCAN page's rows, one a scan, from the top of the page area; the panel's
+        draw and clear buttons sit in them too. */
+    inline constexpr int scanRowPitch = 46;
 
     /** ID of the caption that belongs to the control bound to parameterId. */
     inline juce::String captionId (const juce::String& parameterId) { return parameterId + ".caption"; }

@@ -41,4 +41,10 @@ bool fillImage (juce::Image& image, const float* cells, std::size_t numCells, in
 
     return true;
 }
+
+bool fillImage (juce::Image& image, const FieldDisplay& display, std::vector<float>& cells)
+{
+    const auto grid = display.copyTo (cells);
+    return fillImage (image, cells.data(), cells.size(), grid.width, grid.height);
+}
 }

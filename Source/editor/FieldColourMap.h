@@ -3,6 +3,9 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstddef>
+#include <vector>
+
+#include "field/FieldDisplay.h"
 
 /** How a cell of the field (its V value) is coloured: canvasDark at 0 and below,
     through accentRose and accentMustard, to fieldCream at 0.45 and above. The field
@@ -17,4 +20,8 @@ namespace FieldColourMap
         Returns false and leaves image as it was when the size is not at least 1 x 1
         or fewer than width * height cells are given. */
     bool fillImage (juce::Image& image, const float* cells, std::size_t numCells, int width, int height);
+
+    /** The display's latest picture into image, as fillImage does: copied into cells
+        (reused storage) under the display's lock, coloured after releasing it. */
+    bool fillImage (juce::Image& image, const FieldDisplay& display, std::vector<float>& cells);
 }

@@ -5,6 +5,7 @@
 #include "editor/Theme.h"
 #include "modulation/FieldSampling.h"
 #include "processor/PluginProcessor.h"
+#include "state/ParameterIds.h"
 
 #include <algorithm>
 
@@ -42,22 +43,20 @@ FieldView::FieldView (TendraAudioProcessor& p) : processor (p)
 
     for (int i = 0; i < TendraMod::numProbes; ++i)
     {
-        const juce::String probe = "p" + juce::String (i);
         auto& params = probeParams[(size_t) i];
-        params.x = tree.getParameter (probe + "x");
-        params.y = tree.getParameter (probe + "y");
-        params.plainX = tree.getRawParameterValue (probe + "x");
-        params.plainY = tree.getRawParameterValue (probe + "y");
+        params.x = tree.getParameter (ParamId::probeX (i));
+        params.y = tree.getParameter (ParamId::probeY (i));
+        params.plainX = tree.getRawParameterValue (ParamId::probeX (i));
+        params.plainY = tree.getRawParameterValue (ParamId::probeY (i));
     }
 
     for (int e = 0; e < TendraMod::numEdges; ++e)
     {
-        const juce::String edge = "e" + juce::String (e);
-        edgeParams[(size_t) e].conn = tree.getRawParameterValue (edge + "conn");
-        edgeParams[(size_t) e].bend = tree.getRawParameterValue (edge + "bend");
+        edgeParams[(size_t) e].conn = tree.getRawParameterValue (ParamId::edgeConn (e));
+        edgeParams[(size_t) e].bend = tree.getRawParameterValue (ParamId::edgeBend (e));
     }
 
-    proxPair = tree.getRawParameterValue ("proxPair");
+    proxPair = tree.getRawParameterValue (ParamId::proxPair);
     ripples.reserve ((size_t) maxRipples + 1);
 
     startTimer (33);
@@ -132,6 +131,21 @@ int FieldView::probeAt (juce::Point<float> pos) const
     return hit;
 }
 
+void FieldView::armScan (int k)
+{
+    armedScan = juce::jlimit (0, TendraMod::numScans - 1, k);
+    setMouseCursor (juce::MouseCursor::CrosshairCursor);
+    repaint();
+}
+
+void FieldView::disarm()
+{
+    armedScan = -1;
+    stroke.clear();
+    setMouseCursor (juce::MouseCursor::NormalCursor);
+    repaint();
+}
+
 //==============================================================================
 void FieldView::timerCallback()
 {
@@ -153,17 +167,8 @@ void FieldView::timerCallback()
     ripples.erase (std::remove_if (ripples.begin(), ripples.end(), [] (const Ripple& r) { return r.age > rippleLifetime; }),
                    ripples.end());
 
-    int width = 0, height = 0;
-    {
-        // The audio thread only try-locks this, so holding it here never stalls audio.
-        const juce::SpinLock::ScopedLockType lock (processor.fieldDisplayLock);
-        width = processor.fieldDisplayWidth;
-        height = processor.fieldDisplayHeight;
-        fieldCopy.assign (processor.fieldDisplay.begin(), processor.fieldDisplay.end());
-    }
-
     // A grid of no size or a short copy leaves the last picture on screen.
-    if (FieldColourMap::fillImage (fieldImage, fieldCopy.data(), fieldCopy.size(), width, height))
+    if (FieldColourMap::fillImage (fieldImage, processor.fieldDisplay, fieldCopy))
         ++fieldImageVersion;
 
     repaint();
@@ -179,7 +184,7 @@ void FieldView::paint (juce::Graphics& g)
     paintScans (g);
 
     if (armedScan >= 0)
-        strokePoints (g, drawPath, Theme::scanColour (juce::jmin (armedScan, 2)), 0.5f);
+        strokePoints (g, stroke, Theme::scanColour (armedScan), 0.5f);
 
     paintProximity (g);
     paintRipples (g);
@@ -356,8 +361,8 @@ void FieldView::mouseDown (const juce::MouseEvent& event)
 {
     if (armedScan >= 0)
     {
-        drawPath.clear();
-        drawPath.push_back (toField (event.position));
+        stroke.clear();
+        stroke.push_back (toField (event.position));
         repaint();
         return;
     }
@@ -386,10 +391,10 @@ void FieldView::mouseDrag (const juce::MouseEvent& event)
     {
         const auto q = toField (event.position);
 
-        if (! drawPath.empty())
+        if (! stroke.empty())
         {
-            const float dx = q.x - drawPath.back().x;
-            const float dy = q.y - drawPath.back().y;
+            const float dx = q.x - stroke.back().x;
+            const float dy = q.y - stroke.back().y;
 
             if (dx * dx + dy * dy < minStrokeStepSquared)
             {
@@ -398,7 +403,7 @@ void FieldView::mouseDrag (const juce::MouseEvent& event)
             }
         }
 
-        drawPath.push_back (q);
+        stroke.push_back (q);
         repaint();
         return;
     }
@@ -413,9 +418,9 @@ void FieldView::mouseUp (const juce::MouseEvent& event)
     endProbeDrag();
 
     // A stroke of one point (a click, or a pointer that never left the first spot) changes nothing.
-    if (armedScan >= 0 && drawPath.size() >= 2)
+    if (armedScan >= 0 && stroke.size() >= 2)
     {
-        processor.setScanPath (juce::jmin (armedScan, 2), drawPath);
+        processor.setScanPath (armedScan, stroke);
         repaint();
     }
 

@@ -15,8 +15,8 @@ class TendraAudioProcessor;
     are dragged and, while a scan is armed, its path is drawn with the mouse.
 
     Message thread only. Everything it shows it reads from the processor: the field
-    picture under fieldDisplayLock, parameters and published values as atomics, the
-    scan paths as a copy taken under the processor's lock. */
+    picture through its display crossing, parameters and published values as atomics,
+    the scan paths as a copy taken from their store. */
 class FieldView : public juce::Component,
                   private juce::Timer
 {
@@ -51,11 +51,19 @@ public:
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
 
-    /** The scan (0..2) armed for drawing, -1 for none. Set by the control panel. */
-    int armedScan = -1;
+    /** Arms scan k for drawing (an index outside 0..2 arms the nearest): a press then
+        starts a stroke, and a release with two points or more replaces that scan's
+        path. A stroke on show stays and takes the new scan's colour. */
+    void armScan (int k);
 
-    /** The stroke being drawn, in field-normalised coordinates. */
-    std::vector<ScanPoint> drawPath;
+    /** Stops drawing: the stroke on show goes and a press grabs probes again. */
+    void disarm();
+
+    /** The scan armed for drawing, -1 for none. */
+    int getArmedScan() const noexcept { return armedScan; }
+
+    /** The stroke drawn or being drawn, in field-normalised coordinates. */
+    const std::vector<ScanPoint>& getStroke() const noexcept { return stroke; }
 
     const std::vector<Ripple>& getRipples() const noexcept { return ripples; }
     int getDraggedProbe() const noexcept { return dragProbe; }
@@ -89,6 +97,8 @@ private:
     juce::Image shownField;
     int fieldImageVersion = 0, shownFieldVersion = -1;
     int dragProbe = -1;
+    int armedScan = -1;
+    std::vector<ScanPoint> stroke;
     std::vector<Ripple> ripples;
     int lastInjectCount = 0;
 

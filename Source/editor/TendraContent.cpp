@@ -4,8 +4,10 @@
 
 #include "editor/Backdrop.h"
 #include "editor/Theme.h"
+#include "editor/WindowLayout.h"
 #include "presets/TendraPresets.h"
 #include "processor/PluginProcessor.h"
+#include "state/ParameterIds.h"
 
 using ControlTable::Kind;
 
@@ -121,23 +123,23 @@ void TendraContent::buildFieldAndMorphRows()
         b.setComponentID ("snapshot" + letter);
         b.setTitle ("Snapshot " + letter);
         b.setTooltip ("Click: capture the current field into snapshot " + letter + " (overwrites). Right-click or Alt-click: clear it.");
-        b.onCapture = [this, s] { if (s <= 1) processor.captureRequest[(size_t) s].exchange (true); };
-        b.onClear = [this, s] { if (s <= 1) processor.clearRequest[(size_t) s].exchange (true); };
+        b.onCapture = [this, s] { processor.snapshots.requestCapture (s); };
+        b.onClear = [this, s] { processor.snapshots.requestClear (s); };
         addAndMakeVisible (b);
     }
 
     juce::StringArray patternNames;
-    for (const auto& pattern : kPatterns)
+    for (const auto& pattern : FieldPatterns::all)
         patternNames.add (pattern.name);
 
     // A pattern moves feed and kill only; the field evolves on from what it shows.
     addSelector (patternSelector, "pattern", "Pattern", patternNames, [this]
     {
         const int i = patternSelector.getSelectedItemIndex();
-        if (i >= 0 && i < (int) kPatterns.size())
+        if (i >= 0 && i < (int) FieldPatterns::all.size())
         {
-            setParamValue ("feed", kPatterns[(size_t) i].feed);
-            setParamValue ("kill", kPatterns[(size_t) i].kill);
+            setParamValue (ParamId::feed, FieldPatterns::all[(size_t) i].feed);
+            setParamValue (ParamId::kill, FieldPatterns::all[(size_t) i].kill);
         }
     });
 }
@@ -167,7 +169,7 @@ void TendraContent::buildTabsAndPageWidgets()
 
         auto& clear = clearButtons[(size_t) k];
         addActionButton (clear, "clear" + juce::String (k), "Clr", Theme::surface, Theme::textSecondary,
-                         [this, k] { processor.clearScanPath (juce::jlimit (0, 2, k)); });
+                         [this, k] { processor.clearScanPath (k); });
         clear.setTitle ("Clear scan " + scan);
 
         pageMembers[ControlTable::scanPage].push_back (&draw);
@@ -233,9 +235,9 @@ void TendraContent::buildTableControls()
             else if (row.kind == Kind::section)
                 module.title = static_cast<juce::Label*> (component);
             else if (row.kind == Kind::knob)
-                module.knobs.push_back ({ static_cast<juce::Slider*> (component), nullptr });
+                module.knobs.push_back ({ component, nullptr });
             else if (row.kind == Kind::caption && ! module.knobs.empty())
-                module.knobs.back().second = static_cast<juce::Label*> (component);
+                module.knobs.back().second = component;
         }
     }
 
@@ -334,28 +336,32 @@ void TendraContent::paint (juce::Graphics& g)
 
 void TendraContent::resized()
 {
-    randomButton.setBounds (596, 16, 70, 24);
-    presetSelector.setBounds (674, 16, 150, 24);
-    fieldView.setBounds (16, 68, 584, 396);
+    using namespace WindowLayout;
 
-    for (size_t k = 0; k < tabs.size(); ++k)
-        tabs[k].setBounds (617 + 57 * (int) k, 69, k == 4 ? 58 : 55, 22);
+    randomButton.setBounds (at (headerControls, 596, 0, 70, 24));
+    presetSelector.setBounds (at (headerControls, 674, 0, 150, 24));
+    fieldView.setBounds (field);
 
-    patternSelector.setBounds (678, 305, 226, 22);
-    slots[0].setBounds (697, 397, 28, 26);
-    slots[1].setBounds (727, 397, 28, 26);
-    reseedButton.setBounds (618, 430, 74, 26);
+    for (int k = 0; k < (int) tabs.size(); ++k)
+        tabs[(size_t) k].setBounds (at (tabBar, tabPitch * k, 0, k == 4 ? 58 : 55, tabBar.getHeight()));
 
-    for (size_t i = 0; i < locks.size(); ++i)
-        locks[i].setBounds (700 + 24 * (int) i, 426, 24, 18);
+    patternSelector.setBounds (at (fieldControls, 62, 3, 226, 22));
 
-    envMeter.setBounds (618, 92, 284, 16);
+    for (int s = 0; s < (int) slots.size(); ++s)
+        slots[(size_t) s].setBounds (at (morphRow, 81 + 30 * s, 0, 28, morphRow.getHeight()));
 
-    for (size_t k = 0; k < drawButtons.size(); ++k)
+    reseedButton.setBounds (at (actionRow, 2, 4, 74, 26));
+
+    for (int i = 0; i < (int) locks.size(); ++i)
+        locks[(size_t) i].setBounds (at (actionRow, 84 + 24 * i, 0, 24, 18));
+
+    envMeter.setBounds (at (pageArea, 2, 0, 284, 16));
+
+    for (int k = 0; k < (int) drawButtons.size(); ++k)
     {
-        const int y = 92 + 46 * (int) k;
-        drawButtons[k].setBounds (831, y + 12, 42, 22);
-        clearButtons[k].setBounds (875, y + 12, 28, 22);
+        const int y = ControlTable::scanRowPitch * k + 12;
+        drawButtons[(size_t) k].setBounds (at (pageArea, 215, y, 42, 22));
+        clearButtons[(size_t) k].setBounds (at (pageArea, 259, y, 28, 22));
     }
 
     for (auto& control : controls)
@@ -363,7 +369,7 @@ void TendraContent::resized()
             control.component->setBounds (control.row->bounds);
 
     // Each module's share of the strip is rounded down and cut from what is left.
-    auto area = ControlTable::stripArea;
+    auto area = effectStrip;
     const int stripWidth = area.getWidth();
     const auto& modules = ControlTable::modules();
 
@@ -382,41 +388,6 @@ void TendraContent::resized()
             module.title->setBounds (module.title->getBounds()
                                          .withLeft (module.titleAfter->getRight() + 4)
                                          .withRight (moduleArea.getRight() - 4));
-    }
-}
-
-void TendraContent::layoutModule (juce::Rectangle<int> area, juce::Label& title, juce::ToggleButton& enable,
-                                  std::vector<std::pair<juce::Slider*, juce::Label*>> knobs)
-{
-    const int x0 = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
-    const int t = juce::jmin (w, 26);
-    const int hh = juce::jmin (h, 22);
-    enable.setBounds (x0, y, t, hh);
-    title.setBounds (x0 + t, y, w - t, hh);
-
-    if (knobs.empty())
-        return;
-
-    const int column = w / (int) knobs.size();
-    const int rest = h - hh;
-    const int kz = juce::jmin (rest, 50);
-    const int knobTop = y + hh + (kz - 44) / 2;
-    const int captionTop = y + hh + kz;
-    const int captionHeight = juce::jmin (rest - kz, 16);
-
-    int x = x0, remaining = w;
-
-    for (auto& [knob, caption] : knobs)
-    {
-        const int cw = juce::jmin (remaining, column);
-
-        if (knob != nullptr)
-            knob->setBounds (x + (cw - 44) / 2, knobTop, 44, 44);
-        if (caption != nullptr)
-            caption->setBounds (x, captionTop, cw, captionHeight);
-
-        x += cw;
-        remaining -= cw;
     }
 }
 
@@ -440,10 +411,7 @@ void TendraContent::setTab (int page)
         for (auto& draw : drawButtons)
             draw.setToggleState (false, juce::dontSendNotification);
 
-        fieldView.armedScan = -1;
-        fieldView.drawPath.clear();
-        fieldView.setMouseCursor (juce::MouseCursor::NormalCursor);
-        fieldView.repaint();
+        fieldView.disarm();
     }
 
     updateSyncSwaps();
@@ -465,7 +433,7 @@ void TendraContent::timerCallback()
 
     for (size_t s = 0; s < slots.size(); ++s)
     {
-        const bool filled = processor.field.hasSnap[s].load();
+        const bool filled = processor.snapshots.isFilled ((int) s);
 
         if (slots[s].filled != filled)
         {
@@ -488,17 +456,8 @@ void TendraContent::drawClicked (int scan)
         if ((int) k != scan)
             drawButtons[k].setToggleState (false, juce::dontSendNotification);
 
-    fieldView.armedScan = on ? scan : -1;
-
     if (on)
-    {
-        fieldView.setMouseCursor (juce::MouseCursor::CrosshairCursor);
-    }
+        fieldView.armScan (scan);
     else
-    {
-        fieldView.drawPath.clear();
-        fieldView.setMouseCursor (juce::MouseCursor::NormalCursor);
-    }
-
-    fieldView.repaint();
+        fieldView.disarm();
 }

@@ -15,6 +15,7 @@
 #include "editor/HeaderType.h"
 #include "editor/MorphSlotButton.h"
 #include "editor/SelectorLook.h"
+#include "editor/WindowLayout.h"
 #include "field/FieldPatterns.h"
 
 class TendraAudioProcessor;
@@ -50,16 +51,8 @@ public:
         that names no parameter does nothing. */
     void setParamValue (const juce::String& id, float value);
 
-    /** Places one effect module in area: enable toggle and title along the top, then
-        one column per knob with its caption below. */
-    void layoutModule (juce::Rectangle<int> area, juce::Label& title, juce::ToggleButton& enable,
-                       std::vector<std::pair<juce::Slider*, juce::Label*>> knobs);
-
     void styleLabel (juce::Label&, const juce::String& text, juce::Colour);
     void styleSection (juce::Label&, const juce::String& text);
-
-    /** The pattern selector's six named (feed, kill) regions. */
-    static constexpr const auto& kPatterns = FieldPatterns::all;
 
     FieldView& getFieldView() noexcept { return fieldView; }
     const juce::Image& getLogo() const noexcept { return logo; }
@@ -90,7 +83,7 @@ private:
     {
         juce::Label* title = nullptr;
         juce::ToggleButton* enable = nullptr;
-        std::vector<std::pair<juce::Slider*, juce::Label*>> knobs;
+        std::vector<WindowLayout::ModuleKnob> knobs;
         juce::Component* titleAfter = nullptr;
     };
 

@@ -2,7 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-/** The editor's sixteen colours. Every component takes its colours from here; the
+/** The editor's colours. Every component takes its colours from here; the
     framework's default look-and-feel draws the controls, coloured per component. */
 namespace Theme
 {
@@ -10,10 +10,8 @@ inline const juce::Colour background { 0xffbeb095 };
 inline const juce::Colour surface { 0xffe1d4be };
 inline const juce::Colour surfaceRaised { 0xffe8dbc4 };
 inline const juce::Colour border { 0xffb89a87 };
-inline const juce::Colour borderLight { 0xffcfc0a8 };
 inline const juce::Colour textPrimary { 0xff3d2e22 };
 inline const juce::Colour textSecondary { 0xff6b5240 };
-inline const juce::Colour textMuted { 0xff9a8775 };
 inline const juce::Colour knobTrack { 0xffc8b59a };
 inline const juce::Colour knobIndicator { 0xff3d2e22 };
 inline const juce::Colour canvasDark { 0xff211c18 };

@@ -18,10 +18,10 @@ namespace NoteInjection
     /** Where a note lands. Notes outside 36..96 land on the edges. */
     Spot locate (int note, int velocity) noexcept;
 
-    /** Cone radius in cells for a "reactAmount" of 0..1: 2 to 8. */
+    /** Cone radius in cells for a reactive amount of 0..1: 2 to 8. */
     int radius (float amount) noexcept;
 
-    /** Centre strength of the cone for a "reactAmount" of 0..1: 0.35 to 0.85. */
+    /** Centre strength of the cone for a reactive amount of 0..1: 0.35 to 0.85. */
     float strength (float amount) noexcept;
 
     /** Paints the cone centred on (column, row), wrapping at every edge; both species

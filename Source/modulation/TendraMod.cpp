@@ -1,5 +1,7 @@
 #include "modulation/TendraMod.h"
 
+#include <iterator>
+
 namespace TendraMod
 {
 const juce::StringArray& targetNames()
@@ -47,7 +49,9 @@ bool connToPair (int conn, int& a, int& b) noexcept
     static constexpr int pa[] = { 0, 0, 0, 1, 1, 2 };
     static constexpr int pb[] = { 1, 2, 3, 2, 3, 3 };
 
-    if (conn < 1 || conn > 6)
+    static_assert (std::size (pa) == numEdgeLinks - 1 && std::size (pb) == numEdgeLinks - 1);
+
+    if (conn <= linkOff || conn >= numEdgeLinks)
         return false;
 
     a = pa[conn - 1];
@@ -60,7 +64,9 @@ bool proxPairToScans (int pair, int& a, int& b) noexcept
     static constexpr int pa[] = { 0, 0, 1 };
     static constexpr int pb[] = { 1, 2, 2 };
 
-    if (pair < 1 || pair > 3)
+    static_assert (std::size (pa) == numProximityPairs - 1 && std::size (pb) == numProximityPairs - 1);
+
+    if (pair <= proximityOff || pair >= numProximityPairs)
         return false;
 
     a = pa[pair - 1];
@@ -71,6 +77,7 @@ bool proxPairToScans (int pair, int& a, int& b) noexcept
 double divisionBeats (int div) noexcept
 {
     static constexpr double beats[] = { 4.0, 2.0, 1.5, 1.0, 0.75, 0.5, 0.25, 1.0 / 6.0 };
+    static_assert (std::size (beats) == numDivisions);
     return beats[juce::jlimit (0, numDivisions - 1, div)];
 }
 }

@@ -27,11 +27,33 @@ namespace TendraMod
         numTargets
     };
 
+    /** Items of an edge's link choice: "Off", then the probe pair it links. */
+    enum EdgeLink { linkOff = 0, linkP1P2, linkP1P3, linkP1P4, linkP2P3, linkP2P4, linkP3P4, numEdgeLinks };
+
+    /** Items of an edge's read choice. */
+    enum EdgeRead { readAverage = 0, readContrast, readFlow, numEdgeReads };
+
+    /** Items of the proximity pair choice: "Off", then the two scan dots measured. */
+    enum ProximityPair { proximityOff = 0, proximityS1S2, proximityS1S3, proximityS2S3, numProximityPairs };
+
+    /** Note division items, "1/1" to "1/16T". */
+    enum Division
+    {
+        wholeNote = 0,
+        halfNote,
+        dottedQuarter,
+        quarterNote,
+        dottedEighth,
+        eighthNote,
+        sixteenthNote,
+        sixteenthTriplet,
+        numDivisions
+    };
+
     constexpr int numProbes = 4;
     constexpr int numEdges = 4;
     constexpr int numScans = 3;
     constexpr int numSources = numProbes + numEdges + numScans + 2; // + proximity, envelope
-    constexpr int numDivisions = 8;
 
     /** "None", "Filter Cutoff", ... "Morph": the items of every target choice. */
     const juce::StringArray& targetNames();

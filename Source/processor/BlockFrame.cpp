@@ -10,8 +10,8 @@
 
 void TendraAudioProcessor::readHostTempo()
 {
-    if (auto* playHead = getPlayHead())
-        if (auto position = playHead->getPosition())
+    if (auto* host = getPlayHead())
+        if (auto position = host->getPosition())
             if (auto bpm = position->getBpm())
                 hostBpm.store (*bpm, std::memory_order_relaxed);
 }
@@ -22,7 +22,7 @@ void TendraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 }
 
 // The host's own bypass (a host switch or the VST3 wrapper's "Bypass") behaves like the
-// "bypass" parameter: the field, the envelope and the control changes keep running and
+// Bypass parameter: the field, the envelope and the control changes keep running and
 // incoming MIDI is consumed; only the effect stages are skipped.
 void TendraAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
@@ -191,25 +191,10 @@ void TendraAudioProcessor::sendControlChanges (juce::MidiBuffer& midi, int sampl
 
 void TendraAudioProcessor::takeRequests() noexcept
 {
-    if (reseedRequest.exchange (false))
-        field.seed (reseedValue.load());
+    if (int seed = 0; reseed.take (seed))
+        field.seed (seed);
 
-    // While the state code holds the lock, the snapshot requests stay raised and the
-    // next block takes them, in the same order.
-    const juce::SpinLock::ScopedTryLockType lock (snapshotLock);
-
-    if (! lock.isLocked())
-        return;
-
-    for (int s = 0; s < ReactionDiffusion::numSlots; ++s)
-        if (captureRequest[(size_t) s].exchange (false))
-            field.captureSnapshot (s);
-
-    for (int s = 0; s < ReactionDiffusion::numSlots; ++s)
-        if (clearRequest[(size_t) s].exchange (false))
-            field.clearSnapshot (s);
-
-    if (pendingSnapLoad.exchange (false))
-        for (int s = 0; s < ReactionDiffusion::numSlots; ++s)
-            field.installSnapshot (s, pendingSnapU[(size_t) s], pendingSnapV[(size_t) s]);
+    // While the state code holds the exchange's lock, the snapshot requests stay
+    // raised and the next block takes them, in the same order.
+    snapshots.takeRequests();
 }

@@ -36,5 +36,5 @@ void TendraAudioProcessor::stepAndModulate() noexcept
     modulation.tick (inputs, scanTables);
 
     tickCount.fetch_add (1, std::memory_order_relaxed);
-    copyFieldToDisplay();
+    fieldDisplay.publish (field.v);
 }

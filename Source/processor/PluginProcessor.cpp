@@ -9,11 +9,10 @@ TendraAudioProcessor::TendraAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, TendraParams::stateType, createLayout()),
       params (apvts),
-      fieldDisplay ((size_t) ReactionDiffusion::numCells, 0.0f),
       randomizer (std::random_device {}())
 {
     field.seed (1);
-    fieldDisplay = field.v;
+    fieldDisplay.publish (field.v);
 }
 
 TendraAudioProcessor::~TendraAudioProcessor() = default;
@@ -48,10 +47,10 @@ void TendraAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBl
     grains.prepare (newSampleRate, stageChannels);
     shifter.prepare (newSampleRate, stageChannels);
     space.prepare (newSampleRate, stageChannels);
-    const int blockSize = juce::jmax (0, samplesPerBlock);
+    const int preparedSize = juce::jmax (0, samplesPerBlock);
 
-    if (dryBuffer.getNumChannels() != outputs || dryBuffer.getNumSamples() != blockSize)
-        dryBuffer.setSize (outputs, blockSize);
+    if (dryBuffer.getNumChannels() != outputs || dryBuffer.getNumSamples() != preparedSize)
+        dryBuffer.setSize (outputs, preparedSize);
 
     controlPeriod = juce::jmax (1, (int) std::lround (newSampleRate / 60.0));
     controlCounter = 0;
@@ -65,8 +64,7 @@ void TendraAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBl
 
 void TendraAudioProcessor::requestReseed()
 {
-    reseedValue.store ((int) randomizer());
-    reseedRequest.store (true);
+    reseed.raise ((int) randomizer());
 }
 
 void TendraAudioProcessor::setParam (const juce::String& id, float plainValue)

@@ -4,25 +4,28 @@
 
 #include <array>
 #include <atomic>
-#include <mutex>
 #include <random>
 
 #include "dsp/FreqShifter.h"
 #include "dsp/GrainCloud.h"
 #include "dsp/MultiFilter.h"
 #include "dsp/ReverbDelay.h"
+#include "field/FieldDisplay.h"
 #include "field/ReactionDiffusion.h"
+#include "field/ReseedRequest.h"
 #include "midi/MidiCcOutput.h"
 #include "modulation/ModulationEngine.h"
+#include "modulation/ScanPathStore.h"
 #include "modulation/ScanPoint.h"
 #include "modulation/ScanTables.h"
 #include "presets/TendraPresets.h"
+#include "processor/SnapshotExchange.h"
 #include "state/ParameterHandles.h"
-#include "state/SnapshotSet.h"
 
 /** Tendra's audio processor: owns the parameter tree, the field and everything that
     runs on the audio thread. Other threads reach the audio thread only through the
-    parameter tree, the one-shot request flags and the atomic published values below. */
+    parameter tree, the crossings below (reseed, snapshots, field display, scan paths)
+    and the atomic published values. */
 class TendraAudioProcessor : public juce::AudioProcessor
 {
 public:
@@ -74,34 +77,29 @@ public:
     void stepAndModulate() noexcept;
 
     //==============================================================================
-    // Scan paths. The message thread and a host's state thread may both call these at
-    // once (a stroke, a preset or the randomizer against a state load); each takes a
-    // short lock, so a reader never sees a list being replaced. Never on the audio
-    // thread: it reads only the tables that rebuildScanLUT publishes.
-    using ScanPathSet = std::array<std::vector<ScanPoint>, ScanTables::numScans>;
+    // Scan paths, kept by the scan-path store: the message thread and a host's state
+    // thread may call these at once; never the audio thread, which reads only the
+    // tables the store publishes.
+    using ScanPathSet = ScanPathStore::PathSet;
 
     /** Replaces scan path n (0..2) and rebuilds its table, as one step. */
-    void setScanPath (int n, std::vector<ScanPoint> points);
+    void setScanPath (int n, std::vector<ScanPoint> points) { scanPathStore.set (n, std::move (points)); }
 
     /** Replaces all three paths and rebuilds their tables, as one step. */
-    void setScanPaths (ScanPathSet paths);
+    void setScanPaths (ScanPathSet paths) { scanPathStore.setAll (std::move (paths)); }
 
-    /** Empties scan path n (its dot stops and its value falls to 0) and rebuilds its
-        table. An index outside 0..2 is ignored. */
-    void clearScanPath (int n);
+    /** Empties scan path n (its dot stops and its value falls to 0). An index outside
+        0..2 is ignored. */
+    void clearScanPath (int n) { scanPathStore.set (n, {}); }
 
     /** A copy of scan path n; empty for an index outside 0..2. */
-    std::vector<ScanPoint> getScanPath (int n) const;
+    std::vector<ScanPoint> getScanPath (int n) const { return scanPathStore.get (n); }
 
     /** A copy of all three paths. */
     ScanPathSet getScanPaths() const;
 
     /** The same into destination, reusing its storage (for repaints). */
-    void copyScanPaths (ScanPathSet& destination) const;
-
-    /** Rebuilds scan n's lookup table from its path and hands it to the audio thread.
-        setScanPath already does this; a caller needs it only to republish. */
-    void rebuildScanLUT (int n);
+    void copyScanPaths (ScanPathSet& destination) const { scanPathStore.copyTo (destination); }
 
     /** Scan path n in its text form ("x,y;x,y", four decimals). */
     juce::String scanPathToString (int n) const;
@@ -147,7 +145,7 @@ public:
     /** Sources, target sums and their published values. */
     ModulationEngine modulation { params };
 
-    /** The audio thread's view of the scan paths (published by rebuildScanLUT). */
+    /** The audio thread's view of the scan paths (published by the scan-path store). */
     ScanTables scanTables;
 
     // The effect chain, in processing order. Audio thread.
@@ -176,44 +174,21 @@ public:
     std::atomic<float> injectY { 0.5f };
     std::atomic<int> injectCount { 0 };
 
-    // One-shot request: the value is stored before the flag is raised.
-    std::atomic<bool> reseedRequest { false };
-    std::atomic<int> reseedValue { 1 };
+    //==============================================================================
+    // What crosses to and from the audio thread besides parameters and published values.
 
-    // Snapshot requests (the snapshot buttons): slot 0 = A, 1 = B. Each is taken once,
-    // at the top of the next block that gets snapshotLock.
-    std::array<std::atomic<bool>, ReactionDiffusion::numSlots> captureRequest {};
-    std::array<std::atomic<bool>, ReactionDiffusion::numSlots> clearRequest {};
+    /** A fresh start for the field at the next block (the Reseed button, the randomizer). */
+    ReseedRequest reseed;
 
-    // Snapshots decoded by setStateInformation, installed at the top of the next block
-    // that gets snapshotLock. The lock guards the pending arrays and, against the state
-    // writer, the field's slot arrays; the audio thread only ever try-locks it
-    // (SnapshotHandOver.cpp explains the scheme).
-    std::atomic<bool> pendingSnapLoad { false };
-    std::array<std::vector<float>, ReactionDiffusion::numSlots> pendingSnapU;
-    std::array<std::vector<float>, ReactionDiffusion::numSlots> pendingSnapV;
-    juce::SpinLock snapshotLock;
+    /** Snapshot slots A and B: the buttons' requests, loaded snapshots waiting to be
+        installed, the slots a save copies. */
+    SnapshotExchange snapshots { field };
 
-    // Display copy of V, written by the control tick only when the try-lock succeeds.
-    std::vector<float> fieldDisplay;
-    int fieldDisplayWidth = ReactionDiffusion::width;
-    int fieldDisplayHeight = ReactionDiffusion::height;
-    juce::SpinLock fieldDisplayLock;
+    /** The field picture the editor and the renderer show, published every tick. */
+    FieldDisplay fieldDisplay;
 
 private:
-    /** The drawn scan paths, in drawing order, guarded by scanPathsLock (message
-        thread and state thread; never the audio thread). */
-    ScanPathSet scanPaths;
-    mutable std::mutex scanPathsLock;
-
-    /** The snapshots a save writes now: for each slot the load still waiting to be
-        installed, else the captured slot, else nothing. Not for the audio thread. */
-    SnapshotSet snapshotsForSaving();
-
-    /** Hands decoded snapshots to the audio thread. A slot this load cannot install
-        keeps what an earlier load, not installed yet, brought for it. Not for the audio
-        thread. */
-    void handOverLoadedSnapshots (SnapshotSet loaded);
+    ScanPathStore scanPathStore { scanTables };
 
     void announceStoredSwitchesAndChoices();
     void resetParametersToDefaults();
@@ -232,7 +207,6 @@ private:
     void runEffects (juce::AudioBuffer<float>&) noexcept;
     void finishOutput (juce::AudioBuffer<float>&, float inputLevel) noexcept;
     void advanceField() noexcept;
-    void copyFieldToDisplay() noexcept;
 
     double sampleRate = 48000.0;
     std::atomic<double> hostBpm { 120.0 };

@@ -6,36 +6,38 @@
 #include "field/FieldPatterns.h"
 #include "modulation/TendraMod.h"
 #include "presets/PatchRandomizer.h"
+#include "state/ParameterIds.h"
 
 namespace
 {
+namespace id = ParamId;
+
 const juce::StringArray& routingIds()
 {
     static const juce::StringArray ids = []
     {
         juce::StringArray list;
-        for (int n = 0; n < 4; ++n)
-            for (auto* suffix : { "x", "y", "target", "depth" })
-                list.add ("p" + juce::String (n) + suffix);
-        for (int n = 0; n < 4; ++n)
-            for (auto* suffix : { "conn", "read", "bend", "target", "depth" })
-                list.add ("e" + juce::String (n) + suffix);
-        for (int n = 0; n < 3; ++n)
-            for (auto* suffix : { "rate", "target", "depth", "sync", "div" })
-                list.add ("s" + juce::String (n) + suffix);
-        list.addArray ({ "proxPair", "proxRange", "proxTarget", "proxDepth",
-                         "envSense", "envAttack", "envRelease", "envTarget", "envDepth" });
+        for (int n = 0; n < TendraMod::numProbes; ++n)
+            list.addArray ({ id::probeX (n), id::probeY (n), id::probeTarget (n), id::probeDepth (n) });
+        for (int n = 0; n < TendraMod::numEdges; ++n)
+            list.addArray ({ id::edgeConn (n), id::edgeRead (n), id::edgeBend (n), id::edgeTarget (n), id::edgeDepth (n) });
+        for (int n = 0; n < TendraMod::numScans; ++n)
+            list.addArray ({ id::scanRate (n), id::scanTarget (n), id::scanDepth (n), id::scanSync (n), id::scanDiv (n) });
+        list.addArray ({ id::proxPair, id::proxRange, id::proxTarget, id::proxDepth,
+                         id::envSense, id::envAttack, id::envRelease, id::envTarget, id::envDepth });
         return list;
     }();
     return ids;
 }
 
-const juce::StringArray fieldIds { "feed", "kill", "flow" };
-const juce::StringArray morphIds { "morphEnable", "morph" };
-const juce::StringArray effectIds { "filterEnable", "filtCutoff", "filtReso", "filtMorph", "grainEnable", "grainSize",
-                                    "grainDensity", "grainSpread", "grainMix", "shiftEnable", "shiftHz", "shiftMix",
-                                    "spaceEnable", "delayTime", "delaySync", "delayDiv", "delayFeedback", "delayMix",
-                                    "reverbSize", "reverbMix", "stereoEnable", "stereoWidth", "stereoPan" };
+const juce::StringArray fieldIds { id::feed, id::kill, id::flow };
+const juce::StringArray morphIds { id::morphEnable, id::morph };
+const juce::StringArray effectIds { id::filterEnable, id::filtCutoff, id::filtReso, id::filtMorph,
+                                    id::grainEnable, id::grainSize, id::grainDensity, id::grainSpread, id::grainMix,
+                                    id::shiftEnable, id::shiftHz, id::shiftMix,
+                                    id::spaceEnable, id::delayTime, id::delaySync, id::delayDiv, id::delayFeedback,
+                                    id::delayMix, id::reverbSize, id::reverbMix,
+                                    id::stereoEnable, id::stereoWidth, id::stereoPan };
 }
 
 void TendraAudioProcessor::randomizePatch (bool lockField, bool lockRouting, bool lockEffects, bool lockMorph)
@@ -76,82 +78,81 @@ void TendraAudioProcessor::randomizePatch (bool lockField, bool lockRouting, boo
 
     // 4. Field: near one of the named regions, with a fresh start unless locked.
     const auto& region = FieldPatterns::all[(size_t) random.nextInt ((int) FieldPatterns::all.size())];
-    setParam ("feed", juce::jlimit (0.01f, 0.09f, region.feed + r() * 0.003f - 0.0015f));
-    setParam ("kill", juce::jlimit (0.045f, 0.07f, region.kill + r() * 0.002f - 0.001f));
-    setParam ("flow", 0.25f + r() * 0.4f);
+    setParam (id::feed, juce::jlimit (0.01f, 0.09f, region.feed + r() * 0.003f - 0.0015f));
+    setParam (id::kill, juce::jlimit (0.045f, 0.07f, region.kill + r() * 0.002f - 0.001f));
+    setParam (id::flow, 0.25f + r() * 0.4f);
 
     if (! lockField)
         requestReseed();
 
     // 5. Effects: the filter always, the others by chance.
-    setParam ("filterEnable", 1.0f);
-    setParam ("filtCutoff", 300.0f + r() * 5700.0f);
-    setParam ("filtReso", 0.05f + r() * 0.45f);
-    setParam ("filtMorph", r());
+    setParam (id::filterEnable, 1.0f);
+    setParam (id::filtCutoff, 300.0f + r() * 5700.0f);
+    setParam (id::filtReso, 0.05f + r() * 0.45f);
+    setParam (id::filtMorph, r());
 
-    const bool grains = r() < 0.35f;
-    const bool shift = r() < 0.35f;
-    const bool space = r() < 0.6f;
-    const bool stereo = r() < 0.6f;
+    const bool grainsOn = r() < 0.35f;
+    const bool shiftOn = r() < 0.35f;
+    const bool spaceOn = r() < 0.6f;
+    const bool stereoOn = r() < 0.6f;
 
-    setParam ("grainEnable", on (grains));
-    if (grains)
+    setParam (id::grainEnable, on (grainsOn));
+    if (grainsOn)
     {
-        setParam ("grainSize", 20.0f + r() * 100.0f);
-        setParam ("grainDensity", 0.3f + r() * 0.5f);
-        setParam ("grainSpread", 0.2f + r() * 0.5f);
-        setParam ("grainMix", 0.2f + r() * 0.4f);
+        setParam (id::grainSize, 20.0f + r() * 100.0f);
+        setParam (id::grainDensity, 0.3f + r() * 0.5f);
+        setParam (id::grainSpread, 0.2f + r() * 0.5f);
+        setParam (id::grainMix, 0.2f + r() * 0.4f);
     }
 
-    setParam ("shiftEnable", on (shift));
-    if (shift)
+    setParam (id::shiftEnable, on (shiftOn));
+    if (shiftOn)
     {
-        setParam ("shiftHz", -200.0f + r() * 400.0f);
-        setParam ("shiftMix", 0.3f + r() * 0.5f);
+        setParam (id::shiftHz, -200.0f + r() * 400.0f);
+        setParam (id::shiftMix, 0.3f + r() * 0.5f);
     }
 
-    setParam ("spaceEnable", on (space));
-    if (space)
+    setParam (id::spaceEnable, on (spaceOn));
+    if (spaceOn)
     {
-        setParam ("delayTime", 120.0f + r() * 380.0f);
-        setParam ("delayFeedback", 0.2f + r() * 0.4f);
-        setParam ("delayMix", 0.15f + r() * 0.25f);
-        setParam ("reverbSize", 0.4f + r() * 0.4f);
-        setParam ("reverbMix", 0.15f + r() * 0.25f);
+        setParam (id::delayTime, 120.0f + r() * 380.0f);
+        setParam (id::delayFeedback, 0.2f + r() * 0.4f);
+        setParam (id::delayMix, 0.15f + r() * 0.25f);
+        setParam (id::reverbSize, 0.4f + r() * 0.4f);
+        setParam (id::reverbMix, 0.15f + r() * 0.25f);
     }
 
-    setParam ("stereoEnable", on (stereo));
-    if (stereo)
+    setParam (id::stereoEnable, on (stereoOn));
+    if (stereoOn)
     {
-        setParam ("stereoWidth", 0.8f + r() * 0.8f);
-        setParam ("stereoPan", -0.3f + r() * 0.6f);
+        setParam (id::stereoWidth, 0.8f + r() * 0.8f);
+        setParam (id::stereoPan, -0.3f + r() * 0.6f);
     }
 
     // 6. Route only to targets the drawn effect set has.
-    const auto candidates = PatchRandomizer::candidateTargets (grains, shift, space, stereo);
+    const auto candidates = PatchRandomizer::candidateTargets (grainsOn, shiftOn, spaceOn, stereoOn);
     auto pick = [&] { return (float) candidates[(size_t) random.nextInt ((int) candidates.size())]; };
 
     // 7. Probes: new places; probe 1 always opens the filter, the others by chance.
     for (int n = 0; n < 4; ++n)
     {
-        const juce::String probe = "p" + juce::String (n);
-        setParam (probe + "x", 0.12f + r() * 0.76f);
-        setParam (probe + "y", 0.12f + r() * 0.76f);
-        setParam (probe + "target", 0.0f);
-        setParam (probe + "depth", 0.0f);
+        setParam (id::probeX (n), 0.12f + r() * 0.76f);
+        setParam (id::probeY (n), 0.12f + r() * 0.76f);
+        setParam (id::probeTarget (n), TendraMod::none);
+        setParam (id::probeDepth (n), 0.0f);
     }
 
-    setParam ("p0target", (float) TendraMod::filterCutoff);
-    setParam ("p0depth", 0.3f + r() * 0.4f);
-    setParam ("p1target", pick());
-    setParam ("p1depth", -0.6f + r() * 1.2f);
+    setParam (id::probeTarget (0), TendraMod::filterCutoff);
+    setParam (id::probeDepth (0), 0.3f + r() * 0.4f);
+    setParam (id::probeTarget (1), pick());
+    setParam (id::probeDepth (1), -0.6f + r() * 1.2f);
 
-    for (auto* probe : { "p2", "p3" })
+    for (int n = 2; n < TendraMod::numProbes; ++n)
     {
         if (r() < 0.5f)
         {
-            setParam (juce::String (probe) + "target", pick());
-            setParam (juce::String (probe) + "depth", r() - 0.5f);
+            setParam (id::probeTarget (n), pick());
+            setParam (id::probeDepth (n), r() - 0.5f);
         }
     }
 
@@ -164,10 +165,9 @@ void TendraAudioProcessor::randomizePatch (bool lockField, bool lockRouting, boo
         const int shape = random.nextInt (3);
         setScanPath (n, PatchRandomizer::path (shape, random));
 
-        const juce::String scan = "s" + juce::String (n);
-        setParam (scan + "sync", on (r() < 0.5f));
-        setParam (scan + "target", pick());
-        setParam (scan + "depth", -0.6f + r() * 1.2f);
+        setParam (id::scanSync (n), on (r() < 0.5f));
+        setParam (id::scanTarget (n), pick());
+        setParam (id::scanDepth (n), -0.6f + r() * 1.2f);
     }
 
     // 9. Put the locked sections back.

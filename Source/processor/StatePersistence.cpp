@@ -14,7 +14,7 @@
 namespace
 {
 const juce::Identifier scanPathsTag { "scanPaths" };
-const juce::Identifier morphTag { "morph" };
+const juce::Identifier morphTag { "morph" }; // the snapshots' element, not the parameter
 const juce::Identifier valueId { "value" };
 const juce::Identifier pathIds[] = { "s0", "s1", "s2" };
 const juce::Identifier uIds[] = { "u0", "u1" };
@@ -80,15 +80,15 @@ void TendraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
     replaceChildren (state, paths);
 
-    const auto snapshots = snapshotsForSaving();
+    const auto saved = snapshots.forSaving();
     juce::ValueTree morph (morphTag);
 
     for (int s = 0; s < SnapshotSet::numSlots; ++s)
     {
-        if (snapshots.filled[(size_t) s])
+        if (saved.filled[(size_t) s])
         {
-            morph.setProperty (uIds[s], FloatArrayText::encode (snapshots.u[(size_t) s]), nullptr);
-            morph.setProperty (vIds[s], FloatArrayText::encode (snapshots.v[(size_t) s]), nullptr);
+            morph.setProperty (uIds[s], FloatArrayText::encode (saved.u[(size_t) s]), nullptr);
+            morph.setProperty (vIds[s], FloatArrayText::encode (saved.v[(size_t) s]), nullptr);
         }
     }
 
@@ -154,7 +154,7 @@ void TendraAudioProcessor::setStateInformation (const void* data, int sizeInByte
             setScanPaths (std::move (loadedPaths));
 
         if (morph.isValid())
-            handOverLoadedSnapshots (std::move (loaded));
+            snapshots.handOver (std::move (loaded));
     }
     catch (...)
     {

@@ -1,6 +1,7 @@
 #include "state/ParameterLayout.h"
 
 #include "modulation/TendraMod.h"
+#include "state/ParameterIds.h"
 #include "state/ParameterIndex.h"
 
 namespace TendraParams
@@ -56,11 +57,6 @@ Definition integer (juce::String id, juce::String name, int min, int max, int de
     return d;
 }
 
-juce::String family (const char* prefix, int n, const char* suffix)
-{
-    return juce::String (prefix) + juce::String (n) + suffix;
-}
-
 juce::String numbered (const char* label, int n, const char* what)
 {
     return juce::String (label) + " " + juce::String (n + 1) + " " + what;
@@ -73,11 +69,11 @@ std::vector<Definition> buildTable()
     std::vector<Definition> t;
     t.reserve (ParamIndex::count);
 
-    t.push_back (floating ("feed", "Feed", 0.01f, 0.09f, 0.0001f, 1.0f, 0.0545f));
-    t.push_back (floating ("kill", "Kill", 0.045f, 0.07f, 0.0001f, 1.0f, 0.062f));
-    t.push_back (floating ("flow", "Flow", 0.0f, 1.0f, 0.001f, 1.0f, 0.4f));
-    t.push_back (toggle ("morphEnable", "Morph"));
-    t.push_back (floating ("morph", "Morph Amount", 0.0f, 1.0f, 0.001f, 1.0f, 0.0f));
+    t.push_back (floating (ParamId::feed, "Feed", 0.01f, 0.09f, 0.0001f, 1.0f, 0.0545f));
+    t.push_back (floating (ParamId::kill, "Kill", 0.045f, 0.07f, 0.0001f, 1.0f, 0.062f));
+    t.push_back (floating (ParamId::flow, "Flow", 0.0f, 1.0f, 0.001f, 1.0f, 0.4f));
+    t.push_back (toggle (ParamId::morphEnable, "Morph"));
+    t.push_back (floating (ParamId::morph, "Morph Amount", 0.0f, 1.0f, 0.001f, 1.0f, 0.0f));
 
     const float probeX[] = { 0.3f, 0.66f, 0.4f, 0.7f };
     const float probeY[] = { 0.34f, 0.4f, 0.7f, 0.66f };
@@ -86,82 +82,82 @@ std::vector<Definition> buildTable()
 
     for (int n = 0; n < numProbes; ++n)
     {
-        t.push_back (floating (family ("p", n, "x"), numbered ("Probe", n, "X"), 0.0f, 1.0f, 0.0001f, 1.0f, probeX[n]));
-        t.push_back (floating (family ("p", n, "y"), numbered ("Probe", n, "Y"), 0.0f, 1.0f, 0.0001f, 1.0f, probeY[n]));
-        t.push_back (choice (family ("p", n, "target"), numbered ("Probe", n, "Target"), targets, probeTarget[n]));
-        t.push_back (floating (family ("p", n, "depth"), numbered ("Probe", n, "Depth"), -1.0f, 1.0f, 0.001f, 1.0f, probeDepth[n]));
+        t.push_back (floating (ParamId::probeX (n), numbered ("Probe", n, "X"), 0.0f, 1.0f, 0.0001f, 1.0f, probeX[n]));
+        t.push_back (floating (ParamId::probeY (n), numbered ("Probe", n, "Y"), 0.0f, 1.0f, 0.0001f, 1.0f, probeY[n]));
+        t.push_back (choice (ParamId::probeTarget (n), numbered ("Probe", n, "Target"), targets, probeTarget[n]));
+        t.push_back (floating (ParamId::probeDepth (n), numbered ("Probe", n, "Depth"), -1.0f, 1.0f, 0.001f, 1.0f, probeDepth[n]));
     }
 
     for (int n = 0; n < numEdges; ++n)
     {
-        t.push_back (choice (family ("e", n, "conn"), numbered ("Edge", n, "Link"), edgeLinkNames(), 0));
-        t.push_back (choice (family ("e", n, "read"), numbered ("Edge", n, "Read"), edgeReadNames(), 0));
-        t.push_back (floating (family ("e", n, "bend"), numbered ("Edge", n, "Bend"), -1.0f, 1.0f, 0.001f, 1.0f, 0.0f));
-        t.push_back (choice (family ("e", n, "target"), numbered ("Edge", n, "Target"), targets, none));
-        t.push_back (floating (family ("e", n, "depth"), numbered ("Edge", n, "Depth"), -1.0f, 1.0f, 0.001f, 1.0f, 0.5f));
+        t.push_back (choice (ParamId::edgeConn (n), numbered ("Edge", n, "Link"), edgeLinkNames(), linkOff));
+        t.push_back (choice (ParamId::edgeRead (n), numbered ("Edge", n, "Read"), edgeReadNames(), readAverage));
+        t.push_back (floating (ParamId::edgeBend (n), numbered ("Edge", n, "Bend"), -1.0f, 1.0f, 0.001f, 1.0f, 0.0f));
+        t.push_back (choice (ParamId::edgeTarget (n), numbered ("Edge", n, "Target"), targets, none));
+        t.push_back (floating (ParamId::edgeDepth (n), numbered ("Edge", n, "Depth"), -1.0f, 1.0f, 0.001f, 1.0f, 0.5f));
     }
 
-    t.push_back (toggle ("filterEnable", "Filter Enable", true));
-    t.push_back (floating ("filtCutoff", "Filter Cutoff", 20.0f, 20000.0f, 1.0f, 0.25f, 1500.0f));
-    t.push_back (floating ("filtReso", "Filter Resonance", 0.0f, 1.0f, 0.001f, 1.0f, 0.15f));
-    t.push_back (floating ("filtMorph", "Filter Morph", 0.0f, 1.0f, 0.001f, 1.0f, 0.0f));
-    t.push_back (toggle ("grainEnable", "Granular Enable"));
-    t.push_back (floating ("grainSize", "Grain Size", 10.0f, 200.0f, 0.1f, 0.5f, 60.0f));
-    t.push_back (floating ("grainDensity", "Grain Density", 0.0f, 1.0f, 0.001f, 1.0f, 0.5f));
-    t.push_back (floating ("grainSpread", "Grain Spread", 0.0f, 1.0f, 0.001f, 1.0f, 0.3f));
-    t.push_back (floating ("grainMix", "Grain Mix", 0.0f, 1.0f, 0.001f, 1.0f, 0.0f));
-    t.push_back (toggle ("shiftEnable", "Shift Enable"));
-    t.push_back (floating ("shiftHz", "Shift", -500.0f, 500.0f, 0.1f, 1.0f, 0.0f));
-    t.push_back (floating ("shiftMix", "Shift Mix", 0.0f, 1.0f, 0.001f, 1.0f, 1.0f));
-    t.push_back (toggle ("spaceEnable", "Space Enable"));
-    t.push_back (floating ("delayTime", "Delay Time", 1.0f, 1000.0f, 0.1f, 0.4f, 350.0f));
-    t.push_back (toggle ("delaySync", "Delay Sync"));
-    t.push_back (choice ("delayDiv", "Delay Division", divisionNames(), 3));
-    t.push_back (floating ("delayFeedback", "Delay Feedback", 0.0f, 0.95f, 0.001f, 1.0f, 0.35f));
-    t.push_back (floating ("delayMix", "Delay Mix", 0.0f, 1.0f, 0.001f, 1.0f, 0.25f));
-    t.push_back (floating ("reverbSize", "Reverb Size", 0.0f, 1.0f, 0.001f, 1.0f, 0.5f));
-    t.push_back (floating ("reverbMix", "Reverb Mix", 0.0f, 1.0f, 0.001f, 1.0f, 0.25f));
+    t.push_back (toggle (ParamId::filterEnable, "Filter Enable", true));
+    t.push_back (floating (ParamId::filtCutoff, "Filter Cutoff", 20.0f, 20000.0f, 1.0f, 0.25f, 1500.0f));
+    t.push_back (floating (ParamId::filtReso, "Filter Resonance", 0.0f, 1.0f, 0.001f, 1.0f, 0.15f));
+    t.push_back (floating (ParamId::filtMorph, "Filter Morph", 0.0f, 1.0f, 0.001f, 1.0f, 0.0f));
+    t.push_back (toggle (ParamId::grainEnable, "Granular Enable"));
+    t.push_back (floating (ParamId::grainSize, "Grain Size", 10.0f, 200.0f, 0.1f, 0.5f, 60.0f));
+    t.push_back (floating (ParamId::grainDensity, "Grain Density", 0.0f, 1.0f, 0.001f, 1.0f, 0.5f));
+    t.push_back (floating (ParamId::grainSpread, "Grain Spread", 0.0f, 1.0f, 0.001f, 1.0f, 0.3f));
+    t.push_back (floating (ParamId::grainMix, "Grain Mix", 0.0f, 1.0f, 0.001f, 1.0f, 0.0f));
+    t.push_back (toggle (ParamId::shiftEnable, "Shift Enable"));
+    t.push_back (floating (ParamId::shiftHz, "Shift", -500.0f, 500.0f, 0.1f, 1.0f, 0.0f));
+    t.push_back (floating (ParamId::shiftMix, "Shift Mix", 0.0f, 1.0f, 0.001f, 1.0f, 1.0f));
+    t.push_back (toggle (ParamId::spaceEnable, "Space Enable"));
+    t.push_back (floating (ParamId::delayTime, "Delay Time", 1.0f, 1000.0f, 0.1f, 0.4f, 350.0f));
+    t.push_back (toggle (ParamId::delaySync, "Delay Sync"));
+    t.push_back (choice (ParamId::delayDiv, "Delay Division", divisionNames(), quarterNote));
+    t.push_back (floating (ParamId::delayFeedback, "Delay Feedback", 0.0f, 0.95f, 0.001f, 1.0f, 0.35f));
+    t.push_back (floating (ParamId::delayMix, "Delay Mix", 0.0f, 1.0f, 0.001f, 1.0f, 0.25f));
+    t.push_back (floating (ParamId::reverbSize, "Reverb Size", 0.0f, 1.0f, 0.001f, 1.0f, 0.5f));
+    t.push_back (floating (ParamId::reverbMix, "Reverb Mix", 0.0f, 1.0f, 0.001f, 1.0f, 0.25f));
 
     const float scanRate[] = { 0.18f, 0.12f, 0.28f };
 
     for (int n = 0; n < numScans; ++n)
     {
-        t.push_back (floating (family ("s", n, "rate"), numbered ("Scan", n, "Rate"), 0.005f, 1.0f, 0.0001f, 0.5f, scanRate[n]));
-        t.push_back (choice (family ("s", n, "target"), numbered ("Scan", n, "Target"), targets, none));
-        t.push_back (floating (family ("s", n, "depth"), numbered ("Scan", n, "Depth"), -1.0f, 1.0f, 0.001f, 1.0f, 0.5f));
-        t.push_back (toggle (family ("s", n, "sync"), numbered ("Scan", n, "Sync")));
-        t.push_back (choice (family ("s", n, "div"), numbered ("Scan", n, "Division"), divisionNames(), 3));
+        t.push_back (floating (ParamId::scanRate (n), numbered ("Scan", n, "Rate"), 0.005f, 1.0f, 0.0001f, 0.5f, scanRate[n]));
+        t.push_back (choice (ParamId::scanTarget (n), numbered ("Scan", n, "Target"), targets, none));
+        t.push_back (floating (ParamId::scanDepth (n), numbered ("Scan", n, "Depth"), -1.0f, 1.0f, 0.001f, 1.0f, 0.5f));
+        t.push_back (toggle (ParamId::scanSync (n), numbered ("Scan", n, "Sync")));
+        t.push_back (choice (ParamId::scanDiv (n), numbered ("Scan", n, "Division"), divisionNames(), quarterNote));
     }
 
-    t.push_back (choice ("proxPair", "Proximity Pair", proximityPairNames(), 0));
-    t.push_back (floating ("proxRange", "Proximity Range", 0.05f, 1.0f, 0.001f, 1.0f, 0.4f));
-    t.push_back (choice ("proxTarget", "Proximity Target", targets, none));
-    t.push_back (floating ("proxDepth", "Proximity Depth", -1.0f, 1.0f, 0.001f, 1.0f, 0.5f));
-    t.push_back (floating ("envSense", "Env Sensitivity", 0.5f, 16.0f, 0.01f, 0.5f, 2.0f));
-    t.push_back (floating ("envAttack", "Env Attack", 1.0f, 200.0f, 0.1f, 0.5f, 10.0f));
-    t.push_back (floating ("envRelease", "Env Release", 10.0f, 1000.0f, 0.1f, 0.5f, 150.0f));
-    t.push_back (choice ("envTarget", "Env Target", targets, none));
-    t.push_back (floating ("envDepth", "Env Depth", -1.0f, 1.0f, 0.001f, 1.0f, 0.5f));
-    t.push_back (toggle ("reactEnable", "Reactive Enable", true));
-    t.push_back (floating ("reactAmount", "Reactive Amount", 0.0f, 1.0f, 0.001f, 1.0f, 0.5f));
-    t.push_back (toggle ("stereoEnable", "Stereo Enable"));
-    t.push_back (floating ("stereoWidth", "Stereo Width", 0.0f, 2.0f, 0.001f, 1.0f, 1.0f));
-    t.push_back (floating ("stereoPan", "Stereo Pan", -1.0f, 1.0f, 0.001f, 1.0f, 0.0f));
-    t.push_back (toggle ("midiOutEnable", "MIDI Out"));
-    t.push_back (toggle ("midiOutHighRes", "MIDI Out 14-bit"));
-    t.push_back (integer ("midiOutChan", "MIDI Out Channel", 1, 16, 1));
+    t.push_back (choice (ParamId::proxPair, "Proximity Pair", proximityPairNames(), proximityOff));
+    t.push_back (floating (ParamId::proxRange, "Proximity Range", 0.05f, 1.0f, 0.001f, 1.0f, 0.4f));
+    t.push_back (choice (ParamId::proxTarget, "Proximity Target", targets, none));
+    t.push_back (floating (ParamId::proxDepth, "Proximity Depth", -1.0f, 1.0f, 0.001f, 1.0f, 0.5f));
+    t.push_back (floating (ParamId::envSense, "Env Sensitivity", 0.5f, 16.0f, 0.01f, 0.5f, 2.0f));
+    t.push_back (floating (ParamId::envAttack, "Env Attack", 1.0f, 200.0f, 0.1f, 0.5f, 10.0f));
+    t.push_back (floating (ParamId::envRelease, "Env Release", 10.0f, 1000.0f, 0.1f, 0.5f, 150.0f));
+    t.push_back (choice (ParamId::envTarget, "Env Target", targets, none));
+    t.push_back (floating (ParamId::envDepth, "Env Depth", -1.0f, 1.0f, 0.001f, 1.0f, 0.5f));
+    t.push_back (toggle (ParamId::reactEnable, "Reactive Enable", true));
+    t.push_back (floating (ParamId::reactAmount, "Reactive Amount", 0.0f, 1.0f, 0.001f, 1.0f, 0.5f));
+    t.push_back (toggle (ParamId::stereoEnable, "Stereo Enable"));
+    t.push_back (floating (ParamId::stereoWidth, "Stereo Width", 0.0f, 2.0f, 0.001f, 1.0f, 1.0f));
+    t.push_back (floating (ParamId::stereoPan, "Stereo Pan", -1.0f, 1.0f, 0.001f, 1.0f, 0.0f));
+    t.push_back (toggle (ParamId::midiOutEnable, "MIDI Out"));
+    t.push_back (toggle (ParamId::midiOutHighRes, "MIDI Out 14-bit"));
+    t.push_back (integer (ParamId::midiOutChan, "MIDI Out Channel", 1, 16, 1));
 
     for (int n = 0; n < numSources; ++n)
     {
         const auto& source = sourceNames()[n];
-        t.push_back (toggle (family ("mo", n, "en"), source + " MIDI Out"));
-        t.push_back (integer (family ("mo", n, "cc"), source + " CC", 0, 127, 20 + n));
+        t.push_back (toggle (ParamId::midiSourceEnable (n), source + " MIDI Out"));
+        t.push_back (integer (ParamId::midiSourceCc (n), source + " CC", 0, 127, 20 + n));
     }
 
-    t.push_back (floating ("mix", "Mix", 0.0f, 1.0f, 0.001f, 1.0f, 1.0f));
-    t.push_back (floating ("outputGain", "Output Gain", -24.0f, 24.0f, 0.1f, 1.0f, 0.0f));
-    t.push_back (toggle ("autoGain", "Auto Gain"));
-    t.push_back (toggle ("bypass", "Bypass"));
+    t.push_back (floating (ParamId::mix, "Mix", 0.0f, 1.0f, 0.001f, 1.0f, 1.0f));
+    t.push_back (floating (ParamId::outputGain, "Output Gain", -24.0f, 24.0f, 0.1f, 1.0f, 0.0f));
+    t.push_back (toggle (ParamId::autoGain, "Auto Gain"));
+    t.push_back (toggle (ParamId::bypass, "Bypass"));
 
     jassert ((int) t.size() == ParamIndex::count);
     return t;

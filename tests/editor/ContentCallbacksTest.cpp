@@ -4,6 +4,8 @@
 #include "support/GestureRecorder.h"
 #include "support/PatchValues.h"
 #include "support/StateHelpers.h"
+#include "modulation/TendraMod.h"
+#include "state/ParameterIds.h"
 
 namespace
 {
@@ -28,7 +30,7 @@ TEST_F (Callbacks, ThePresetSelectorAppliesThePresetAndLeavesFieldAndSnapshotsAl
     processor.field.seed (7);
     const auto fieldBefore = processor.field.v;
     const auto snapshotBefore = processor.field.snapV[0];
-    processor.reseedRequest = false;
+    processor.reseed.withdraw();
 
     const auto& preset = TendraPresets::all()[2];
     choose (get<juce::ComboBox> ("preset"), 2);
@@ -41,7 +43,7 @@ TEST_F (Callbacks, ThePresetSelectorAppliesThePresetAndLeavesFieldAndSnapshotsAl
     EXPECT_TRUE (StateHelpers::bitEqual (processor.field.v, fieldBefore));
     EXPECT_TRUE (processor.field.hasSnap[0].load());
     EXPECT_TRUE (StateHelpers::bitEqual (processor.field.snapV[0], snapshotBefore));
-    EXPECT_FALSE (processor.reseedRequest.load());
+    EXPECT_FALSE (processor.reseed.isRaised());
     EXPECT_EQ (get<juce::ComboBox> ("pattern").getSelectedItemIndex(), -1);
 }
 
@@ -49,15 +51,15 @@ TEST_F (Callbacks, ThePresetShownAlreadyIsNotAppliedAgainButIsAfterAnother)
 {
     auto& presets = get<juce::ComboBox> ("preset");
     choose (presets, 1);
-    const float cutoff = plain ("filtCutoff");
+    const float cutoff = plain (ParamId::filtCutoff);
 
-    processor.setParam ("filtCutoff", 19000.0f);
+    processor.setParam (ParamId::filtCutoff, 19000.0f);
     choose (presets, 1);
-    EXPECT_FLOAT_EQ (plain ("filtCutoff"), stored (processor, "filtCutoff", 19000.0f));
+    EXPECT_FLOAT_EQ (plain (ParamId::filtCutoff), stored (processor, ParamId::filtCutoff, 19000.0f));
 
     choose (presets, 0);
     choose (presets, 1);
-    EXPECT_FLOAT_EQ (plain ("filtCutoff"), cutoff);
+    EXPECT_FLOAT_EQ (plain (ParamId::filtCutoff), cutoff);
 }
 
 TEST_F (Callbacks, EachPatternSetsFeedAndKillOnly)
@@ -67,24 +69,24 @@ TEST_F (Callbacks, EachPatternSetsFeedAndKillOnly)
 
     for (int i = 0; i < 6; ++i)
     {
-        processor.setParam ("flow", 0.77f);
-        processor.setParam ("filtCutoff", 777.0f);
-        processor.reseedRequest = false;
+        processor.setParam (ParamId::flow, 0.77f);
+        processor.setParam (ParamId::filtCutoff, 777.0f);
+        processor.reseed.withdraw();
         const auto fieldBefore = processor.field.v;
         auto before = allParameterValues (processor);
 
         ScopedGestureRecorder host (processor);
         choose (patterns, i);
 
-        const auto& pattern = TendraContent::kPatterns[(size_t) i];
+        const auto& pattern = FieldPatterns::all[(size_t) i];
         EXPECT_EQ (patterns.getItemText (i), pattern.name);
-        EXPECT_FLOAT_EQ (plain ("feed"), stored (processor, "feed", pattern.feed)) << pattern.name;
-        EXPECT_FLOAT_EQ (plain ("kill"), stored (processor, "kill", pattern.kill)) << pattern.name;
+        EXPECT_FLOAT_EQ (plain (ParamId::feed), stored (processor, ParamId::feed, pattern.feed)) << pattern.name;
+        EXPECT_FLOAT_EQ (plain (ParamId::kill), stored (processor, ParamId::kill, pattern.kill)) << pattern.name;
 
         auto after = allParameterValues (processor);
-        before.erase ("feed"), before.erase ("kill"), after.erase ("feed"), after.erase ("kill");
+        before.erase (ParamId::feed), before.erase (ParamId::kill), after.erase (ParamId::feed), after.erase (ParamId::kill);
         EXPECT_EQ (after, before) << pattern.name;
-        EXPECT_FALSE (processor.reseedRequest.load()) << pattern.name;
+        EXPECT_FALSE (processor.reseed.isRaised()) << pattern.name;
         EXPECT_TRUE (StateHelpers::bitEqual (processor.field.v, fieldBefore)) << pattern.name;
         EXPECT_EQ (host.fault(), "") << pattern.name; // hosts record both writes
         EXPECT_EQ (get<juce::ComboBox> ("preset").getSelectedItemIndex(), -1);
@@ -93,12 +95,12 @@ TEST_F (Callbacks, EachPatternSetsFeedAndKillOnly)
 
 TEST_F (Callbacks, SetParamValueConvertsPlainValuesAndIgnoresUnknownIds)
 {
-    content->setParamValue ("filtCutoff", 3000.0f);
-    EXPECT_FLOAT_EQ (plain ("filtCutoff"), 3000.0f);
-    content->setParamValue ("filtCutoff", 1.0e6f); // clamped into the range
-    EXPECT_FLOAT_EQ (plain ("filtCutoff"), 20000.0f);
-    content->setParamValue ("p0target", 12.0f);
-    EXPECT_FLOAT_EQ (plain ("p0target"), 12.0f);
+    content->setParamValue (ParamId::filtCutoff, 3000.0f);
+    EXPECT_FLOAT_EQ (plain (ParamId::filtCutoff), 3000.0f);
+    content->setParamValue (ParamId::filtCutoff, 1.0e6f); // clamped into the range
+    EXPECT_FLOAT_EQ (plain (ParamId::filtCutoff), 20000.0f);
+    content->setParamValue (ParamId::probeTarget (0), TendraMod::freqShift);
+    EXPECT_FLOAT_EQ (plain (ParamId::probeTarget (0)), TendraMod::freqShift);
 
     const auto before = allParameterValues (processor);
     ScopedGestureRecorder host (processor);
@@ -110,9 +112,9 @@ TEST_F (Callbacks, SetParamValueConvertsPlainValuesAndIgnoresUnknownIds)
 
 TEST_F (Callbacks, ReseedRaisesTheRequestForTheNextBlock)
 {
-    processor.reseedRequest = false;
+    processor.reseed.withdraw();
     EditorDriver::click (get ("reseed"));
-    EXPECT_TRUE (processor.reseedRequest.load());
+    EXPECT_TRUE (processor.reseed.isRaised());
 }
 
 // Each case marks every section with values the randomizer never rolls (outside its
@@ -129,16 +131,16 @@ TEST_P (RandomLocks, TheRandomButtonKeepsExactlyTheLockedSections)
     const auto locks = GetParam();
     choose (get<juce::ComboBox> ("preset"), 3);
     choose (get<juce::ComboBox> ("pattern"), 4);
-    processor.setParam ("flow", 0.9f);
-    processor.setParam ("feed", 0.089f);
-    processor.setParam ("p0x", 0.05f);
-    processor.setParam ("e2depth", -0.95f);
+    processor.setParam (ParamId::flow, 0.9f);
+    processor.setParam (ParamId::feed, 0.089f);
+    processor.setParam (ParamId::probeX (0), 0.05f);
+    processor.setParam (ParamId::edgeDepth (2), -0.95f);
     processor.setScanPathFromString (0, "0.05,0.05;0.06,0.95");
-    processor.setParam ("filtCutoff", 15000.0f);
-    processor.setParam ("delayFeedback", 0.94f);
-    processor.setParam ("morphEnable", 1.0f);
-    processor.setParam ("morph", 0.77f);
-    processor.reseedRequest = false;
+    processor.setParam (ParamId::filtCutoff, 15000.0f);
+    processor.setParam (ParamId::delayFeedback, 0.94f);
+    processor.setParam (ParamId::morphEnable, 1.0f);
+    processor.setParam (ParamId::morph, 0.77f);
+    processor.reseed.withdraw();
     const auto before = allParameterValues (processor);
     const auto pathBefore = processor.scanPathToString (0);
 
@@ -155,20 +157,20 @@ TEST_P (RandomLocks, TheRandomButtonKeepsExactlyTheLockedSections)
     EXPECT_EQ ((int) host.changed().size(), (int) before.size());
     EXPECT_EQ (host.fault(), "");
 
-    auto kept = [&] (std::initializer_list<const char*> ids)
+    auto kept = [&] (std::initializer_list<juce::String> ids)
     {
-        for (auto* id : ids)
+        for (const auto& id : ids)
             if (plain (id) != before.at (id))
                 return false;
         return true;
     };
 
-    EXPECT_EQ (kept ({ "flow", "feed" }), locks.field);
-    EXPECT_EQ (processor.reseedRequest.load(), ! locks.field); // a fresh start unless the field is locked
-    EXPECT_EQ (kept ({ "p0x", "e2depth" }), locks.routing);
+    EXPECT_EQ (kept ({ ParamId::flow, ParamId::feed }), locks.field);
+    EXPECT_EQ (processor.reseed.isRaised(), ! locks.field); // a fresh start unless the field is locked
+    EXPECT_EQ (kept ({ ParamId::probeX (0), ParamId::edgeDepth (2) }), locks.routing);
     EXPECT_EQ (processor.scanPathToString (0) == pathBefore, locks.routing);
-    EXPECT_EQ (kept ({ "filtCutoff", "delayFeedback" }), locks.effects);
-    EXPECT_EQ (kept ({ "morphEnable", "morph" }), locks.morph);
+    EXPECT_EQ (kept ({ ParamId::filtCutoff, ParamId::delayFeedback }), locks.effects);
+    EXPECT_EQ (kept ({ ParamId::morphEnable, ParamId::morph }), locks.morph);
 
     EXPECT_EQ (get<juce::ComboBox> ("preset").getSelectedItemIndex(), 3);
     EXPECT_EQ (get<juce::ComboBox> ("pattern").getSelectedItemIndex(), 4);
@@ -178,9 +180,9 @@ INSTANTIATE_TEST_SUITE_P (EachLockAloneNoneAndAll, RandomLocks,
                           ::testing::Values (LockCase { false, false, false, false }, LockCase { true, false, false, false },
                                              LockCase { false, true, false, false }, LockCase { false, false, true, false },
                                              LockCase { false, false, false, true }, LockCase { true, true, true, true }),
-                          [] (const ::testing::TestParamInfo<LockCase>& info)
+                          [] (const ::testing::TestParamInfo<LockCase>& lockCase)
                           {
-                              const auto& l = info.param;
+                              const auto& l = lockCase.param;
                               const std::string name = std::string (l.field ? "F" : "") + (l.routing ? "R" : "")
                                                      + (l.effects ? "E" : "") + (l.morph ? "M" : "");
                               return name.empty() ? std::string ("NoLock") : "Lock" + name;
@@ -194,18 +196,18 @@ TEST_F (Callbacks, SnapshotButtonsCaptureOnClickAndClearOnEveryClearGesture)
     EXPECT_EQ (b.getTooltip(), "Click: capture the current field into snapshot B (overwrites). Right-click or Alt-click: clear it.");
 
     EditorDriver::click (a);
-    EXPECT_TRUE (processor.captureRequest[0].load());
-    EXPECT_FALSE (processor.captureRequest[1].load());
+    EXPECT_TRUE (processor.snapshots.isCaptureRequested (0));
+    EXPECT_FALSE (processor.snapshots.isCaptureRequested (1));
 
     const juce::ModifierKeys clears[] { juce::ModifierKeys::rightButtonModifier,
                                         juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier,
                                         juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier };
     for (const auto& mods : clears)
     {
-        processor.clearRequest[1] = false;
+        processor.snapshots.takeRequests(); // as the next block would: nothing waits any more
         EditorDriver::click (b, mods);
-        EXPECT_TRUE (processor.clearRequest[1].load());
-        EXPECT_FALSE (processor.captureRequest[1].load());
+        EXPECT_TRUE (processor.snapshots.isClearRequested (1));
+        EXPECT_FALSE (processor.snapshots.isCaptureRequested (1));
     }
 }
 
@@ -219,7 +221,7 @@ TEST_F (Callbacks, TheTimerShowsWhetherEachSnapshotHoldsACapture)
     EXPECT_FALSE (a.filled);
     EXPECT_TRUE (b.filled);
 
-    processor.clearRequest[1] = true;
+    processor.snapshots.requestClear (1);
     StateHelpers::takeRequests (processor);
     content->timerCallback();
     EXPECT_FALSE (b.filled);

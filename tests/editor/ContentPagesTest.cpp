@@ -1,6 +1,8 @@
 #include "editor/ContentFixture.h"
 
 #include "editor/Theme.h"
+#include "state/ParameterIds.h"
+#include "support/SimulatedMouse.h"
 
 #include <set>
 
@@ -22,35 +24,36 @@ std::vector<juce::String> pageMembers (int page)
     {
         case 0:
             for (int i = 0; i < 4; ++i)
-                for (auto id : { "P" + juce::String (i + 1), "p" + juce::String (i) + "target", "p" + juce::String (i) + "depth" })
+                for (auto id : { "P" + juce::String (i + 1), ParamId::probeTarget (i), ParamId::probeDepth (i) })
                     add (id);
             break;
         case 1:
             for (int e = 0; e < 4; ++e)
-                for (auto* suffix : { "conn", "read", "target", "bend", "depth" })
-                    add ("e" + juce::String (e) + suffix);
+                for (auto id : { ParamId::edgeConn (e), ParamId::edgeRead (e), ParamId::edgeTarget (e),
+                                 ParamId::edgeBend (e), ParamId::edgeDepth (e) })
+                    add (id);
             break;
         case 2:
             for (int k = 0; k < 3; ++k)
                 for (auto id : { "S" + juce::String (k + 1), "draw" + juce::String (k), "clear" + juce::String (k),
-                                 "s" + juce::String (k) + "depth", "s" + juce::String (k) + "target", "s" + juce::String (k) + "sync" })
+                                 ParamId::scanDepth (k), ParamId::scanTarget (k), ParamId::scanSync (k) })
                     add (id);
-            for (auto* id : { "PROX", "proxPair", "proxTarget", "proxRange", "proxDepth" })
+            for (auto* id : { "PROX", ParamId::proxPair, ParamId::proxTarget, ParamId::proxRange, ParamId::proxDepth })
                 add (id);
             break;
         case 3:
-            for (auto* id : { "envSense", "envAttack", "envRelease", "envDepth", "reactAmount" })
+            for (auto* id : { ParamId::envSense, ParamId::envAttack, ParamId::envRelease, ParamId::envDepth, ParamId::reactAmount })
                 add (id, true);
-            for (auto* id : { "envMeter", "envTarget", "REACTIVE FIELD", "reactEnable" })
+            for (auto* id : { "envMeter", ParamId::envTarget, "REACTIVE FIELD", ParamId::reactEnable })
                 add (id);
             break;
         default:
-            for (auto* id : { "midiOutEnable", "midiOutHighRes" })
+            for (auto* id : { ParamId::midiOutEnable, ParamId::midiOutHighRes })
                 add (id, true);
             add ("CH");
-            add ("midiOutChan");
+            add (ParamId::midiOutChan);
             for (int r = 0; r < 13; ++r)
-                add ("mo" + juce::String (r) + "en", true);
+                add (ParamId::midiSourceEnable (r), true);
             break;
     }
 
@@ -59,7 +62,11 @@ std::vector<juce::String> pageMembers (int page)
 
 bool isSwapped (const juce::String& id)
 {
-    return id.matchesWildcard ("s?rate", true) || id.matchesWildcard ("s?div", true) || id == "delayTime" || id == "delayDiv";
+    for (int k = 0; k < TendraMod::numScans; ++k)
+        if (id == ParamId::scanRate (k) || id == ParamId::scanDiv (k))
+            return true;
+
+    return id == ParamId::delayTime || id == ParamId::delayDiv;
 }
 }
 
@@ -86,7 +93,9 @@ TEST_F (Pages, SetTabShowsItsPageAndHidesTheOthersWhileTheFrameStays)
         {
             const auto id = c->getComponentID();
             if (id.isNotEmpty() && onSomePage.count (id) == 0 && ! isSwapped (id))
+            {
                 EXPECT_TRUE (c->isVisible()) << id << " with page " << shown << " shown";
+            }
         }
     }
 }
@@ -111,7 +120,7 @@ TEST_F (Pages, ClickingATabSwitchesToItsPage)
     EditorDriver::click (get ("tab3"));
     EXPECT_EQ (content->getCurrentTab(), 3);
     EXPECT_TRUE (get ("envMeter").isVisible());
-    EXPECT_FALSE (get ("p0target").isVisible());
+    EXPECT_FALSE (get (ParamId::probeTarget (0)).isVisible());
 }
 
 // For every page and every combination of the four sync switches: a scan's division
@@ -122,9 +131,9 @@ TEST_F (Pages, SyncSwapsShowOneOfEachPairAndScanPairsOnlyOnTheScanPage)
     for (int combination = 0; combination < 16; ++combination)
     {
         for (int k = 0; k < 3; ++k)
-            processor.setParam ("s" + juce::String (k) + "sync", (combination >> k) & 1 ? 1.0f : 0.0f);
+            processor.setParam (ParamId::scanSync (k), (combination >> k) & 1 ? 1.0f : 0.0f);
         const bool delaySynced = (combination & 8) != 0;
-        processor.setParam ("delaySync", delaySynced ? 1.0f : 0.0f);
+        processor.setParam (ParamId::delaySync, delaySynced ? 1.0f : 0.0f);
 
         for (int page = 0; page < 5; ++page)
         {
@@ -134,12 +143,12 @@ TEST_F (Pages, SyncSwapsShowOneOfEachPairAndScanPairsOnlyOnTheScanPage)
             for (int k = 0; k < 3; ++k)
             {
                 const bool synced = (combination >> k) & 1;
-                EXPECT_EQ (get ("s" + juce::String (k) + "div").isVisible(), page == 2 && synced) << where;
-                EXPECT_EQ (get ("s" + juce::String (k) + "rate").isVisible(), page == 2 && ! synced) << where;
+                EXPECT_EQ (get (ParamId::scanDiv (k)).isVisible(), page == 2 && synced) << where;
+                EXPECT_EQ (get (ParamId::scanRate (k)).isVisible(), page == 2 && ! synced) << where;
             }
 
-            EXPECT_EQ (get ("delayDiv").isVisible(), delaySynced) << where;
-            EXPECT_EQ (get ("delayTime").isVisible(), ! delaySynced) << where;
+            EXPECT_EQ (get (ParamId::delayDiv).isVisible(), delaySynced) << where;
+            EXPECT_EQ (get (ParamId::delayTime).isVisible(), ! delaySynced) << where;
         }
     }
 }
@@ -147,31 +156,31 @@ TEST_F (Pages, SyncSwapsShowOneOfEachPairAndScanPairsOnlyOnTheScanPage)
 TEST (PagesAtOpening, ADelaySyncedBeforeTheWindowOpensShowsItsSelectorAtOnce)
 {
     TendraAudioProcessor processor;
-    processor.setParam ("delaySync", 1.0f);
-    processor.setParam ("s1sync", 1.0f);
+    processor.setParam (ParamId::delaySync, 1.0f);
+    processor.setParam (ParamId::scanSync (1), 1.0f);
 
     TendraContent content (processor);
-    EXPECT_TRUE (content.findChildWithID ("delayDiv")->isVisible());
-    EXPECT_FALSE (content.findChildWithID ("delayTime")->isVisible());
-    EXPECT_FALSE (content.findChildWithID ("s1div")->isVisible()); // PROBES is shown
+    EXPECT_TRUE (content.findChildWithID (ParamId::delayDiv)->isVisible());
+    EXPECT_FALSE (content.findChildWithID (ParamId::delayTime)->isVisible());
+    EXPECT_FALSE (content.findChildWithID (ParamId::scanDiv (1))->isVisible()); // PROBES is shown
 
     content.setTab (2);
-    EXPECT_TRUE (content.findChildWithID ("s1div")->isVisible());
-    EXPECT_FALSE (content.findChildWithID ("s1rate")->isVisible());
+    EXPECT_TRUE (content.findChildWithID (ParamId::scanDiv (1))->isVisible());
+    EXPECT_FALSE (content.findChildWithID (ParamId::scanRate (1))->isVisible());
 }
 
 // A host or preset changing a sync switch is followed by the panel's own timer.
 TEST_F (Pages, TheTimerFollowsASyncChangeMadeElsewhere)
 {
     content->setTab (2);
-    ASSERT_TRUE (get ("s0rate").isVisible());
+    ASSERT_TRUE (get (ParamId::scanRate (0)).isVisible());
 
-    processor.setParam ("s0sync", 1.0f);
-    processor.setParam ("delaySync", 1.0f);
+    processor.setParam (ParamId::scanSync (0), 1.0f);
+    processor.setParam (ParamId::delaySync, 1.0f);
 
-    EXPECT_TRUE (EditorDriver::pumpUntil ([&] { return get ("s0div").isVisible() && get ("delayDiv").isVisible(); }));
-    EXPECT_FALSE (get ("s0rate").isVisible());
-    EXPECT_FALSE (get ("delayTime").isVisible());
+    EXPECT_TRUE (EditorDriver::pumpUntil ([&] { return get (ParamId::scanDiv (0)).isVisible() && get (ParamId::delayDiv).isVisible(); }));
+    EXPECT_FALSE (get (ParamId::scanRate (0)).isVisible());
+    EXPECT_FALSE (get (ParamId::delayTime).isVisible());
 }
 
 TEST_F (Pages, ArmingAnotherScanRetargetsTheViewAndKeepsTheStroke)
@@ -181,20 +190,20 @@ TEST_F (Pages, ArmingAnotherScanRetargetsTheViewAndKeepsTheStroke)
 
     EditorDriver::click (get ("draw0"));
     EXPECT_TRUE (get<juce::Button> ("draw0").getToggleState());
-    EXPECT_EQ (view.armedScan, 0);
+    EXPECT_EQ (view.getArmedScan(), 0);
     EXPECT_TRUE (view.getMouseCursor() == juce::MouseCursor::CrosshairCursor);
 
-    view.drawPath = { { 0.1f, 0.1f }, { 0.2f, 0.3f } };
+    SimulatedMouse (view).stroke ({ { 58.4f, 39.6f }, { 116.8f, 118.8f } });
     EditorDriver::click (get ("draw1"));
     EXPECT_FALSE (get<juce::Button> ("draw0").getToggleState());
     EXPECT_TRUE (get<juce::Button> ("draw1").getToggleState());
-    EXPECT_EQ (view.armedScan, 1);
-    EXPECT_EQ (view.drawPath.size(), 2u);
+    EXPECT_EQ (view.getArmedScan(), 1);
+    EXPECT_EQ (view.getStroke().size(), 2u);
 
     EditorDriver::click (get ("draw1")); // disarm
     EXPECT_FALSE (get<juce::Button> ("draw1").getToggleState());
-    EXPECT_EQ (view.armedScan, -1);
-    EXPECT_TRUE (view.drawPath.empty());
+    EXPECT_EQ (view.getArmedScan(), -1);
+    EXPECT_TRUE (view.getStroke().empty());
     EXPECT_TRUE (view.getMouseCursor() == juce::MouseCursor::NormalCursor);
 }
 
@@ -203,11 +212,11 @@ TEST_F (Pages, LeavingTheScanPageDisarmsAndDropsTheStroke)
     auto& view = content->getFieldView();
     content->setTab (2);
     EditorDriver::click (get ("draw2"));
-    view.drawPath = { { 0.5f, 0.5f } };
+    SimulatedMouse (view).down ({ 292.0f, 198.0f }); // a stroke begun
 
     content->setTab (3);
-    EXPECT_EQ (view.armedScan, -1);
-    EXPECT_TRUE (view.drawPath.empty());
+    EXPECT_EQ (view.getArmedScan(), -1);
+    EXPECT_TRUE (view.getStroke().empty());
     EXPECT_TRUE (view.getMouseCursor() == juce::MouseCursor::NormalCursor);
 
     content->setTab (2);
@@ -220,11 +229,11 @@ TEST_F (Pages, SwitchingWithinTheScanPageKeepsAnArmedScan)
     auto& view = content->getFieldView();
     content->setTab (2);
     EditorDriver::click (get ("draw1"));
-    view.drawPath = { { 0.5f, 0.5f } };
+    SimulatedMouse (view).down ({ 292.0f, 198.0f }); // a stroke begun
 
     content->setTab (2);
-    EXPECT_EQ (view.armedScan, 1);
-    EXPECT_EQ (view.drawPath.size(), 1u);
+    EXPECT_EQ (view.getArmedScan(), 1);
+    EXPECT_EQ (view.getStroke().size(), 1u);
     EXPECT_TRUE (get<juce::Button> ("draw1").getToggleState());
 }
 
@@ -235,7 +244,7 @@ TEST_F (Pages, ClearEmptiesThePathEvenWhileArmedAndLeavesTheStroke)
     processor.setScanPathFromString (1, "0.2,0.2;0.8,0.8");
     content->setTab (2);
     EditorDriver::click (get ("draw0"));
-    view.drawPath = { { 0.3f, 0.3f }, { 0.4f, 0.4f } };
+    SimulatedMouse (view).stroke ({ { 175.2f, 118.8f }, { 233.6f, 158.4f } });
 
     ASSERT_EQ (processor.scanTables.activeCount (0), 96);
 
@@ -243,6 +252,6 @@ TEST_F (Pages, ClearEmptiesThePathEvenWhileArmedAndLeavesTheStroke)
     EXPECT_TRUE (processor.getScanPath (0).empty());
     EXPECT_EQ (processor.scanTables.activeCount (0), 0); // the table went with it
     EXPECT_EQ (processor.getScanPath (1).size(), 2u);      // only its own scan
-    EXPECT_EQ (view.armedScan, 0);
-    EXPECT_EQ (view.drawPath.size(), 2u);
+    EXPECT_EQ (view.getArmedScan(), 0);
+    EXPECT_EQ (view.getStroke().size(), 2u);
 }

@@ -4,6 +4,8 @@
 #include "processor/PluginProcessor.h"
 #include "support/EditorDriver.h"
 #include "support/StateHelpers.h"
+#include "modulation/TendraMod.h"
+#include "state/ParameterIds.h"
 
 #include <atomic>
 #include <thread>
@@ -19,13 +21,13 @@ TEST (EditorLifetime, OpensAndClosesWhileAudioRunsAndAnotherThreadLoadsStates)
     processor.prepareToPlay (48000.0, 256);
 
     // Two states that differ where the window shows it: sync swaps, toggles, selectors.
-    processor.setParam ("delaySync", 1.0f);
-    processor.setParam ("s0sync", 1.0f);
-    processor.setParam ("p1target", 4.0f);
+    processor.setParam (ParamId::delaySync, 1.0f);
+    processor.setParam (ParamId::scanSync (0), 1.0f);
+    processor.setParam (ParamId::probeTarget (1), TendraMod::grainSize);
     const auto synced = StateHelpers::save (processor);
-    processor.setParam ("delaySync", 0.0f);
-    processor.setParam ("s0sync", 0.0f);
-    processor.setParam ("reactEnable", 0.0f);
+    processor.setParam (ParamId::delaySync, 0.0f);
+    processor.setParam (ParamId::scanSync (0), 0.0f);
+    processor.setParam (ParamId::reactEnable, 0.0f);
     const auto free = StateHelpers::save (processor);
 
     std::atomic<bool> stop { false };

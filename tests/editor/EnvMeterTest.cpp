@@ -56,6 +56,8 @@ TEST (EnvMeter, LevelFillsTheTroughAndNeverDrawsOutside)
         for (int y = 0; y < image.getHeight(); ++y)
             for (int x = 0; x < image.getWidth(); ++x)
                 if (! area.contains (x, y))
+                {
                     ASSERT_EQ (image.getPixelAt (x, y).getAlpha(), 0) << c.level << " at " << x << ", " << y;
+                }
     }
 }

@@ -51,7 +51,7 @@ TEST (ScanPathCrossing, PaintsStrokesAndCopiesWhileAnotherThreadLoadsStates)
 
     FieldView view (p);
     view.setBounds (0, 0, 584, 396);
-    view.armedScan = 0;
+    view.armScan (0);
     SimulatedMouse mouse (view);
     juce::Image canvas (juce::Image::ARGB, 584, 396, true);
 
@@ -77,7 +77,7 @@ TEST (ScanPathCrossing, PaintsStrokesAndCopiesWhileAnotherThreadLoadsStates)
         if (frames % 3 == 0)
         {
             mouse.stroke ({ { 50.0f, 50.0f }, { 150.0f, 80.0f }, { 250.0f, 60.0f } });
-            stroke = view.drawPath;
+            stroke = view.getStroke();
         }
 
         const auto copy = p.getScanPaths();

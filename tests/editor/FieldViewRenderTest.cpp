@@ -5,6 +5,9 @@
 #include "editor/Theme.h"
 #include "processor/PluginProcessor.h"
 #include "support/Artefacts.h"
+#include "support/SimulatedMouse.h"
+#include "modulation/TendraMod.h"
+#include "state/ParameterIds.h"
 
 #include <cstdlib>
 
@@ -18,9 +21,11 @@ struct KnownScene : ::testing::Test
 
     KnownScene()
     {
+        std::vector<float> cells;
         for (int row = 0; row < 96; ++row)
             for (int col = 0; col < 128; ++col)
-                p.fieldDisplay[(size_t) (row * 128 + col)] = quadrant[row >= 48][col >= 64];
+                cells.push_back (quadrant[row >= 48][col >= 64]);
+        p.fieldDisplay.replace (std::move (cells), { 128, 96 });
 
         place (0, 0.25f, 0.25f);
         place (1, 0.75f, 0.25f);
@@ -31,8 +36,8 @@ struct KnownScene : ::testing::Test
         m.probeValue[0] = 1.0f;
         m.probeValue[1] = 0.5f;
 
-        p.setParam ("e0conn", 1.0f); // P1-P2
-        p.setParam ("e0bend", 1.0f);
+        p.setParam (ParamId::edgeConn (0), TendraMod::linkP1P2);
+        p.setParam (ParamId::edgeBend (0), 1.0f);
         m.edgeValue[0] = 1.0f;
 
         p.setScanPath (0, { { 0.2f, 0.6f }, { 0.2f, 0.95f } });
@@ -44,7 +49,7 @@ struct KnownScene : ::testing::Test
         m.scanDotY[1] = 0.7f;
         m.scanValue[1] = 0.25f;
 
-        p.setParam ("proxPair", 1.0f); // S1-S2
+        p.setParam (ParamId::proxPair, TendraMod::proximityS1S2);
         m.proxValue = 0.5f;
 
         p.injectX = 0.6f;
@@ -57,8 +62,8 @@ struct KnownScene : ::testing::Test
 
     void place (int i, float x, float y)
     {
-        p.setParam ("p" + juce::String (i) + "x", x);
-        p.setParam ("p" + juce::String (i) + "y", y);
+        p.setParam (ParamId::probeX (i), x);
+        p.setParam (ParamId::probeY (i), y);
     }
 
     juce::Image render (float scale = 1.0f) { return view.createComponentSnapshot (view.getLocalBounds(), true, scale); }
@@ -157,19 +162,25 @@ TEST_F (KnownScene, ProximityLinkOnlyAboveOneHundredth)
 
     // A pair that includes a scan without a path draws nothing, whatever the value.
     p.modulation.proxValue = 1.0f;
-    p.setParam ("proxPair", 2.0f); // S1-S3
+    p.setParam (ParamId::proxPair, TendraMod::proximityS1S3);
     EXPECT_EQ (render().getPixelAt (306, 297), none.getPixelAt (306, 297));
 }
 
 TEST_F (KnownScene, AStrokeInProgressShowsInTheArmedScansColour)
 {
-    view.drawPath = { { 0.05f, 0.1f }, { 0.05f, 0.4f } }; // x = 29.2, in the top-left quadrant
     const auto unarmed = render();
     EXPECT_TRUE (near (unarmed.getPixelAt (29, 100), field (0, 0), 1));
 
+    // Pressed and dragged, not released: x = 29.2, in the top-left quadrant.
+    view.armScan (0);
+    SimulatedMouse mouse (view);
+    mouse.down ({ 29.2f, 39.6f });
+    mouse.drag ({ 29.2f, 158.4f });
+    ASSERT_EQ (view.getStroke().size(), 2u);
+
     for (int k : { 0, 1, 2, 5 })
     {
-        view.armedScan = k;
+        view.armScan (k);
         const auto expected = field (0, 0).overlaidWith (Theme::scanColour (std::min (k, 2)).withAlpha ((juce::uint8) 128));
         EXPECT_TRUE (near (render().getPixelAt (29, 100), expected)) << k;
     }

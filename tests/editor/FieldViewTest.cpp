@@ -5,6 +5,7 @@
 #include "support/GestureRecorder.h"
 #include "support/PatchValues.h"
 #include "support/SimulatedMouse.h"
+#include "state/ParameterIds.h"
 
 #include <memory>
 #include <vector>
@@ -25,13 +26,13 @@ struct FieldViewFixture : ::testing::Test
 
     void placeProbe (int i, float x, float y)
     {
-        p.setParam ("p" + juce::String (i) + "x", x);
-        p.setParam ("p" + juce::String (i) + "y", y);
+        p.setParam (ParamId::probeX (i), x);
+        p.setParam (ParamId::probeY (i), y);
     }
 
     juce::Point<float> probeValues (int i)
     {
-        return { plainValue (p, "p" + juce::String (i) + "x"), plainValue (p, "p" + juce::String (i) + "y") };
+        return { plainValue (p, ParamId::probeX (i)), plainValue (p, ParamId::probeY (i)) };
     }
 
     TendraAudioProcessor p;
@@ -153,7 +154,7 @@ TEST_F (FieldViewMouse, AProbeDragIsOneGestureOnBothCoordinates)
     // A press that grabs nothing opens nothing and changes nothing; neither does a stroke.
     log.events.clear();
     mouse.click ({ 400.0f, 300.0f });
-    view.armedScan = 0;
+    view.armScan (0);
     mouse.stroke ({ { 10.0f, 10.0f }, { 200.0f, 200.0f } });
     EXPECT_TRUE (log.events.empty());
 }
@@ -164,10 +165,10 @@ TEST_F (FieldViewMouse, AGestureLeftOpenIsClosed)
 
     // The panel arms a scan in the middle of a drag: the release still ends the gesture.
     mouse.down (view.probePos (0));
-    view.armedScan = 1;
+    view.armScan (1);
     mouse.up ({ 30.0f, 30.0f });
     EXPECT_EQ (gestures (log, p), (std::vector<juce::String> { "p0x begin", "p0y begin", "p0x end", "p0y end" }));
-    view.armedScan = -1;
+    view.disarm();
 
     // The view closes while a probe is held (the editor is closed mid-drag).
     log.events.clear();
@@ -197,7 +198,7 @@ TEST_F (FieldViewMouse, CursorShowsWhatAPressWouldDo)
     mouse.up (probe + juce::Point<float> { 60.0f, 0.0f }); // the probe is under the pointer again
     EXPECT_EQ (view.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
 
-    view.armedScan = 2;
+    view.armScan (2);
     mouse.move (view.probePos (0)); // armed: drawing, even over a probe
     EXPECT_EQ (view.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::CrosshairCursor));
 }
@@ -205,7 +206,7 @@ TEST_F (FieldViewMouse, CursorShowsWhatAPressWouldDo)
 TEST_F (FieldViewStroke, AStrokeOfTwoPointsOrMoreReplacesTheArmedScansPath)
 {
     p.setScanPath (0, { { 0.1f, 0.1f }, { 0.2f, 0.2f }, { 0.3f, 0.1f } });
-    view.armedScan = 1;
+    view.armScan (1);
 
     mouse.stroke ({ { 58.4f, 39.6f }, { 60.0f, 40.0f }, { 292.0f, 198.0f }, { 292.0f, 200.0f }, { 700.0f, -20.0f } });
 
@@ -222,10 +223,10 @@ TEST_F (FieldViewStroke, AStrokeOfTwoPointsOrMoreReplacesTheArmedScansPath)
     EXPECT_EQ (p.scanTables.activeCount (1), 96); // the table was rebuilt
     EXPECT_EQ (p.getScanPath (0).size(), 3u);     // other scans untouched
     EXPECT_TRUE (p.getScanPath (2).empty());
-    EXPECT_EQ (view.drawPath.size(), 3u);         // the stroke stays on show until disarmed
+    EXPECT_EQ (view.getStroke().size(), 3u);         // the stroke stays on show until disarmed
 
     // An armed index beyond the last scan draws into the last.
-    view.armedScan = 7;
+    view.armScan (7);
     mouse.stroke ({ { 10.0f, 10.0f }, { 300.0f, 300.0f } });
     EXPECT_EQ (p.getScanPath (2).size(), 2u);
     EXPECT_EQ (p.scanTables.activeCount (2), 96);
@@ -236,7 +237,7 @@ TEST_F (FieldViewStroke, AStrokeThatNeverLeavesItsFirstSpotChangesNothing)
 {
     const std::vector<ScanPoint> kept { { 0.2f, 0.2f }, { 0.8f, 0.6f } };
     p.setScanPath (0, kept);
-    view.armedScan = 0;
+    view.armScan (0);
 
     for (auto points : { std::vector<juce::Point<float>> { { 100.0f, 100.0f } },                        // a click
                          std::vector<juce::Point<float>> { { 100.0f, 100.0f }, { 105.0f, 104.0f }, { 101.0f, 99.0f } } }) // a wobble
@@ -246,7 +247,7 @@ TEST_F (FieldViewStroke, AStrokeThatNeverLeavesItsFirstSpotChangesNothing)
             mouse.drag (q);
         mouse.up (points.back());
 
-        EXPECT_EQ (view.drawPath.size(), 1u);
+        EXPECT_EQ (view.getStroke().size(), 1u);
         EXPECT_EQ (p.getScanPath (0), kept);
         EXPECT_EQ (p.scanTables.activeCount (0), 96);
     }
@@ -319,8 +320,9 @@ TEST_F (FieldViewTimer, ACountThatWrapsOrGoesBackStillCountsAsNew)
 
 TEST_F (FieldViewTimer, TheFieldPictureIsRebuiltInPlaceAndKeptWhenTheCopyIsBad)
 {
-    std::fill (p.fieldDisplay.begin(), p.fieldDisplay.end(), 0.0f);
-    p.fieldDisplay[5 * 128 + 7] = 1.0f; // column 7, row 5
+    std::vector<float> cells (128 * 96, 0.0f);
+    cells[5 * 128 + 7] = 1.0f; // column 7, row 5
+    p.fieldDisplay.replace (cells, { 128, 96 });
 
     view.timerCallback();
     const auto image = view.getFieldImage();
@@ -330,18 +332,18 @@ TEST_F (FieldViewTimer, TheFieldPictureIsRebuiltInPlaceAndKeptWhenTheCopyIsBad)
     EXPECT_EQ (image.getPixelAt (5, 7), juce::Colour (0xff211c18));
 
     const auto* pixels = image.getPixelData();
-    p.fieldDisplay[5 * 128 + 7] = 0.0f;
+    cells[5 * 128 + 7] = 0.0f;
+    p.fieldDisplay.replace (cells, { 128, 96 });
     view.timerCallback();
     EXPECT_EQ (view.getFieldImage().getPixelData(), pixels); // same image, new picture
     EXPECT_EQ (view.getFieldImage().getPixelAt (7, 5), juce::Colour (0xff211c18));
 
     // A grid of no size, or a copy shorter than the grid: the last picture stays.
-    p.fieldDisplay[0] = 1.0f;
-    for (auto [w, h, cells] : { std::tuple { 0, 96, 12288 }, std::tuple { 128, 0, 12288 }, std::tuple { 128, 96, 12287 } })
+    cells[0] = 1.0f;
+    for (auto [w, h, count] : { std::tuple { 0, 96, 12288 }, std::tuple { 128, 0, 12288 }, std::tuple { 128, 96, 12287 } })
     {
-        p.fieldDisplayWidth = w;
-        p.fieldDisplayHeight = h;
-        p.fieldDisplay.resize ((size_t) cells);
+        cells.resize ((size_t) count);
+        p.fieldDisplay.replace (cells, { w, h });
         view.timerCallback();
         EXPECT_EQ (view.getFieldImage().getPixelData(), pixels);
         EXPECT_EQ (view.getFieldImage().getPixelAt (0, 0), juce::Colour (0xff211c18));

@@ -4,6 +4,7 @@
 #include "editor/Theme.h"
 #include "support/ProcessorHarness.h"
 #include "support/SimulatedMouse.h"
+#include "state/ParameterIds.h"
 
 #include <algorithm>
 
@@ -17,9 +18,9 @@ struct SnapshotButtonA : ::testing::Test
         button.setButtonText ("A");
         button.setBounds (0, 0, 40, 24);
         button.setVisible (true);
-        button.onCapture = [this] { ++captures; h.processor.captureRequest[0].exchange (true); };
-        button.onClear = [this] { ++clears; h.processor.clearRequest[0].exchange (true); };
-        h.processor.setParam ("morphEnable", 0.0f);
+        button.onCapture = [this] { ++captures; h.processor.snapshots.requestCapture (0); };
+        button.onClear = [this] { ++clears; h.processor.snapshots.requestClear (0); };
+        h.processor.setParam (ParamId::morphEnable, 0.0f);
     }
 
     void paintField (float value)
@@ -51,7 +52,7 @@ TEST_F (SnapshotButtonA, EachClearGestureClearsWithoutCapturing)
                        left.withFlags (juce::ModifierKeys::ctrlModifier) })
     {
         captures = clears = 0;
-        h.processor.clearRequest[0] = false;
+        h.processor.snapshots.takeRequests(); // as the next block would: nothing waits any more
 
         mouse.down ({ 20.0f, 12.0f }, mods);
         mouse.drag ({ 22.0f, 12.0f });
@@ -62,8 +63,8 @@ TEST_F (SnapshotButtonA, EachClearGestureClearsWithoutCapturing)
 
         EXPECT_EQ (clears, 1) << mods.getRawFlags();
         EXPECT_EQ (captures, 0) << mods.getRawFlags();
-        EXPECT_TRUE (h.processor.clearRequest[0].load());
-        EXPECT_FALSE (h.processor.captureRequest[0].load());
+        EXPECT_TRUE (h.processor.snapshots.isClearRequested (0));
+        EXPECT_FALSE (h.processor.snapshots.isCaptureRequested (0));
         EXPECT_EQ (button.getState(), juce::Button::buttonNormal);
     }
 
@@ -81,7 +82,7 @@ TEST_F (SnapshotButtonA, TwoClicksBeforeABlockCaptureOnce)
 
     h.run (64);
     EXPECT_TRUE (slotHolds (0.2f));
-    EXPECT_FALSE (h.processor.captureRequest[0].load());
+    EXPECT_FALSE (h.processor.snapshots.isCaptureRequested (0));
 
     // Nothing was left waiting: the next block leaves the capture alone.
     paintField (0.3f);

@@ -98,7 +98,9 @@ TEST (EditorWindow, ResizeRequestsAreLimitedAndCorrectedToTheAspectRatio)
         EXPECT_GE (e.editor.getHeight(), 450) << where;
         EXPECT_LE (e.editor.getHeight(), 900) << where;
         if (r.expectedW != 0)
+        {
             EXPECT_EQ (e.editor.getWidth(), r.expectedW) << where;
+        }
         checkScaleAndAspect (e.editor, where);
     }
 }
@@ -192,8 +194,10 @@ TEST (EditorWindow, RendersTheBackdropAtScales1And1_5)
 
             for (int j = 0; j < 6; ++j)
                 if (Backdrop::letterColour (j) != own)
+                {
                     EXPECT_EQ (countNear (image, box.reduced ((int) (3 * scale), 0), Backdrop::letterColour (j), 10), 0)
                         << "letter " << k << " shows the colour of letter " << j << " at " << scale;
+                }
         }
     }
 }

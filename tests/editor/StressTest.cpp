@@ -99,8 +99,8 @@ TEST (Stress, AudioStateAndEditorThreadsAtOnce)
                 case 1: p.randomizePatch (random.nextBool(), random.nextBool(), random.nextBool(), random.nextBool(), random); break;
                 case 2: p.setScanPathFromString (random.nextInt (3), "0.1,0.1;0.9,0.4;0.5,0.95;0.2,0.5"); break;
                 case 3: p.clearScanPath (random.nextInt (3)); break;
-                case 4: p.captureRequest[(size_t) random.nextInt (2)] = true; break;
-                default: p.clearRequest[(size_t) random.nextInt (2)] = true; break;
+                case 4: p.snapshots.requestCapture (random.nextInt (2)); break;
+                default: p.snapshots.requestClear (random.nextInt (2)); break;
             }
 
             content.setTab (random.nextInt (5));

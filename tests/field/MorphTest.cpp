@@ -2,6 +2,8 @@
 
 #include "support/AllocationCounter.h"
 #include "support/ProcessorHarness.h"
+#include "modulation/TendraMod.h"
+#include "state/ParameterIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +40,7 @@ struct Morph : ::testing::Test
     void capture (int slot, float u, float v)
     {
         paint (u, v);
-        p().captureRequest[(size_t) slot] = true;
+        p().snapshots.requestCapture (slot);
         takeRequests();
     }
 
@@ -57,8 +59,8 @@ struct Morph : ::testing::Test
 
     void routeEnvelopeToMorph (float depth)
     {
-        p().setParam ("envTarget", 13.0f);
-        p().setParam ("envDepth", depth);
+        p().setParam (ParamId::envTarget, TendraMod::morph);
+        p().setParam (ParamId::envDepth, depth);
     }
 
     // Ticks with the envelope held at level, whatever the blocks did to it.
@@ -72,6 +74,15 @@ struct Morph : ::testing::Test
     }
 
     TendraAudioProcessor& p() { return harness->processor; }
+
+    // A state load that brought slot A only, U at 0.2 and V at 0.8.
+    static SnapshotSet loadedIntoA()
+    {
+        SnapshotSet loaded;
+        loaded.u[0].assign (cells, 0.2f);
+        loaded.v[0].assign (cells, 0.8f);
+        return loaded;
+    }
 
     // Table cases start each row from a new processor.
     void startAgain() { harness = std::make_unique<ProcessorHarness>(); }
@@ -90,8 +101,8 @@ TEST_F (Morph, AmountIsParameterPlusMorphSumClamped)
     {
         startAgain();
         captureBoth();
-        p().setParam ("morphEnable", 1.0f);
-        p().setParam ("morph", c.morph);
+        p().setParam (ParamId::morphEnable, 1.0f);
+        p().setParam (ParamId::morph, c.morph);
         routeEnvelopeToMorph (c.depth);
 
         ticks (2); // the second tick sees the sum the first one published
@@ -103,7 +114,7 @@ TEST_F (Morph, AmountIsParameterPlusMorphSumClamped)
 TEST_F (Morph, MorphRoutedSourcesActOneTickLater)
 {
     captureBoth();
-    p().setParam ("morphEnable", 1.0f);
+    p().setParam (ParamId::morphEnable, 1.0f);
     routeEnvelopeToMorph (1.0f);
 
     ticks (1);
@@ -122,8 +133,8 @@ TEST_F (Morph, MorphRoutedSourcesActOneTickLater)
 TEST_F (Morph, FieldFreezesWhileASlotIsEmpty)
 {
     capture (1, 0.3f, 0.7f);
-    p().setParam ("morphEnable", 1.0f);
-    p().setParam ("morph", 0.5f);
+    p().setParam (ParamId::morphEnable, 1.0f);
+    p().setParam (ParamId::morph, 0.5f);
     field().seed (4);
     const auto u = field().u, v = field().v;
 
@@ -133,7 +144,7 @@ TEST_F (Morph, FieldFreezesWhileASlotIsEmpty)
     EXPECT_TRUE (bitEqual (field().v, v));
 
     // Morph off: the simulation resumes from the frozen field.
-    p().setParam ("morphEnable", 0.0f);
+    p().setParam (ParamId::morphEnable, 0.0f);
     ticks (1);
     EXPECT_FALSE (bitEqual (field().v, v));
 }
@@ -141,16 +152,16 @@ TEST_F (Morph, FieldFreezesWhileASlotIsEmpty)
 TEST_F (Morph, ClearingASlotFreezesTheLastCrossfade)
 {
     captureBoth();
-    p().setParam ("morphEnable", 1.0f);
-    p().setParam ("morph", 0.5f);
+    p().setParam (ParamId::morphEnable, 1.0f);
+    p().setParam (ParamId::morph, 0.5f);
     ticks (1);
     expectCrossfade (0.5f);
 
-    p().clearRequest[0] = true;
+    p().snapshots.requestClear (0);
     takeRequests();
     EXPECT_FALSE (field().hasSnap[0].load());
 
-    p().setParam ("morph", 1.0f);
+    p().setParam (ParamId::morph, 1.0f);
     ticks (3);
     expectCrossfade (0.5f);
 }
@@ -158,11 +169,11 @@ TEST_F (Morph, ClearingASlotFreezesTheLastCrossfade)
 TEST_F (Morph, CaptureWhileMorphingTakesTheCrossfadedField)
 {
     captureBoth();
-    p().setParam ("morphEnable", 1.0f);
-    p().setParam ("morph", 0.5f);
+    p().setParam (ParamId::morphEnable, 1.0f);
+    p().setParam (ParamId::morph, 0.5f);
     ticks (1);
 
-    p().captureRequest[1] = true;
+    p().snapshots.requestCapture (1);
     takeRequests();
     EXPECT_TRUE (bitEqual (field().snapU[1], field().u));
     EXPECT_TRUE (allNear (field().snapV[1], 0.4f));
@@ -172,16 +183,16 @@ TEST_F (Morph, RequestsRaisedTwiceActOnce)
 {
     capture (1, 0.3f, 0.7f);
     paint (0.5f, 0.5f);
-    p().captureRequest[0] = true;
-    p().captureRequest[0] = true;
-    p().clearRequest[1] = true;
-    p().clearRequest[1] = true;
+    p().snapshots.requestCapture (0);
+    p().snapshots.requestCapture (0);
+    p().snapshots.requestClear (1);
+    p().snapshots.requestClear (1);
     takeRequests();
 
     EXPECT_TRUE (field().hasSnap[0].load());
     EXPECT_FALSE (field().hasSnap[1].load());
-    EXPECT_FALSE (p().captureRequest[0].load());
-    EXPECT_FALSE (p().clearRequest[1].load());
+    EXPECT_FALSE (p().snapshots.isCaptureRequested (0));
+    EXPECT_FALSE (p().snapshots.isClearRequested (1));
 
     // Nothing is left over for the next block.
     paint (0.2f, 0.8f);
@@ -207,12 +218,12 @@ TEST_F (Morph, RequestsOfOneBlockActInOrder)
         startAgain();
         capture (0, 0.9f, 0.1f);
         paint (0.6f, 0.4f);
-        p().pendingSnapU[0].assign (cells, 0.2f);
-        p().pendingSnapV[0].assign (cells, 0.8f);
-
-        p().captureRequest[0] = c.capture;
-        p().clearRequest[0] = c.clear;
-        p().pendingSnapLoad = c.install;
+        if (c.capture)
+            p().snapshots.requestCapture (0);
+        if (c.clear)
+            p().snapshots.requestClear (0);
+        if (c.install)
+            p().snapshots.handOver (loadedIntoA());
         takeRequests();
 
         EXPECT_EQ (field().hasSnap[0].load(), c.filled);
@@ -225,8 +236,7 @@ TEST_F (Morph, ReseedLeavesTheSlotsAlone)
 {
     captureBoth();
     const auto a = field().snapV[0];
-    p().reseedValue = 9;
-    p().reseedRequest = true;
+    p().reseed.raise (9);
     takeRequests();
 
     EXPECT_TRUE (bitEqual (field().snapV[0], a));
@@ -237,15 +247,15 @@ TEST_F (Morph, ReseedLeavesTheSlotsAlone)
 TEST_F (Morph, SnapshotRequestsWaitWhileTheStateCodeHoldsTheLock)
 {
     paint (0.5f, 0.5f);
-    p().captureRequest[0] = true;
+    p().snapshots.requestCapture (0);
 
     {
-        const juce::SpinLock::ScopedLockType stateCodeHoldsIt (p().snapshotLock);
+        const auto stateCodeHoldsIt = p().snapshots.hold();
         takeRequests();
     }
 
     EXPECT_FALSE (field().hasSnap[0].load());
-    EXPECT_TRUE (p().captureRequest[0].load());
+    EXPECT_TRUE (p().snapshots.isCaptureRequested (0));
 
     takeRequests();
     EXPECT_TRUE (field().hasSnap[0].load());
@@ -254,9 +264,10 @@ TEST_F (Morph, SnapshotRequestsWaitWhileTheStateCodeHoldsTheLock)
 
 TEST_F (Morph, SnapshotWorkAllocatesNothingOnTheAudioThread)
 {
-    p().setParam ("morphEnable", 1.0f);
-    p().pendingSnapU[1].assign (cells, 0.2f);
-    p().pendingSnapV[1].assign (cells, 0.8f);
+    p().setParam (ParamId::morphEnable, 1.0f);
+    SnapshotSet loaded;
+    loaded.u[1].assign (cells, 0.2f);
+    loaded.v[1].assign (cells, 0.8f);
     harness->run (512);
 
     juce::AudioBuffer<float> buffer (2, 512);
@@ -264,9 +275,11 @@ TEST_F (Morph, SnapshotWorkAllocatesNothingOnTheAudioThread)
 
     for (int block = 0; block < 60; ++block)
     {
-        p().captureRequest[(size_t) (block % 2)] = true;
-        p().clearRequest[(size_t) ((block / 2) % 2)] = (block % 3 == 0);
-        p().pendingSnapLoad = (block % 5 == 0);
+        p().snapshots.requestCapture (block % 2);
+        if (block % 3 == 0)
+            p().snapshots.requestClear ((block / 2) % 2);
+        if (block % 5 == 0)
+            p().snapshots.handOver (loaded); // a copy, made before the block
         buffer.clear();
 
         AllocationCounter allocations;

@@ -2,6 +2,7 @@
 
 #include "field/NoteInjection.h"
 #include "support/ProcessorHarness.h"
+#include "state/ParameterIds.h"
 
 namespace
 {
@@ -105,14 +106,14 @@ TEST (NoteInjection, OnlyNoteOnsWithVelocityInjectAndMidiIsAlwaysRemoved)
     EXPECT_TRUE (h.midi.isEmpty());
 
     // Switch off: even a real note does nothing, and is still removed.
-    p.setParam ("reactEnable", 0.0f);
+    p.setParam (ParamId::reactEnable, 0.0f);
     h.midi.addEvent (juce::MidiMessage::noteOn (5, 60, (juce::uint8) 100), 0);
     h.run (64);
     EXPECT_EQ (p.field.v, before);
     EXPECT_TRUE (h.midi.isEmpty());
 
     // Switch on: notes on any channel inject, in buffer order.
-    p.setParam ("reactEnable", 1.0f);
+    p.setParam (ParamId::reactEnable, 1.0f);
     h.midi.addEvent (juce::MidiMessage::noteOn (16, 36, (juce::uint8) 127), 10);
     h.midi.addEvent (juce::MidiMessage::noteOn (2, 66, (juce::uint8) 64), 20);
     h.run (64);

@@ -1,6 +1,8 @@
 // The checks: what a strict validator asks of a plug-in, asked through a real host.
 
 #include "HostCheck.h"
+#include "modulation/TendraMod.h"
+#include "state/ParameterIds.h"
 
 #include <atomic>
 #include <cmath>
@@ -262,7 +264,7 @@ void applyPatch (LoadedPlugin& plugin, int seed)
             case Kind::integer:  plain = d.start + (float) ((i * 7 + (size_t) seed) % (size_t) (d.end - d.start + 1)); break;
         }
 
-        if (d.id != "bypass")
+        if (d.id != ParamId::bypass)
             setPlain (*plugin.parameters[i], d, plain);
     }
 }
@@ -270,17 +272,17 @@ void applyPatch (LoadedPlugin& plugin, int seed)
 /** Every effect stage on, and all thirteen sources out as control changes. */
 void enableEverything (LoadedPlugin& plugin)
 {
-    for (auto* id : { "filterEnable", "grainEnable", "shiftEnable", "spaceEnable", "stereoEnable", "autoGain", "reactEnable" })
+    for (auto* id : { ParamId::filterEnable, ParamId::grainEnable, ParamId::shiftEnable, ParamId::spaceEnable, ParamId::stereoEnable, ParamId::autoGain, ParamId::reactEnable })
         setById (plugin, id, 1.0f);
 
-    setById (plugin, "grainMix", 0.5f);
-    setById (plugin, "shiftHz", 60.0f);
-    setById (plugin, "p2target", 12.0f); // a field-driven frequency shift
-    setById (plugin, "p2depth", 0.8f);
-    setById (plugin, "midiOutEnable", 1.0f);
+    setById (plugin, ParamId::grainMix, 0.5f);
+    setById (plugin, ParamId::shiftHz, 60.0f);
+    setById (plugin, ParamId::probeTarget (2), TendraMod::freqShift); // a field-driven frequency shift
+    setById (plugin, ParamId::probeDepth (2), 0.8f);
+    setById (plugin, ParamId::midiOutEnable, 1.0f);
 
     for (int n = 0; n < 13; ++n)
-        setById (plugin, "mo" + juce::String (n) + "en", 1.0f);
+        setById (plugin, ParamId::midiSourceEnable (n), 1.0f);
 }
 
 /** What the host shows for every parameter. */
@@ -527,7 +529,7 @@ void midiInAndOut (LoadedPlugin& plugin, Failures& failures)
     failures.expect (off.noteEventsOut == 0 && off.controlChangesOut == 0, "MIDI left while \"MIDI Out\" was off");
 
     enableEverything (plugin);
-    setById (plugin, "midiOutChan", 5.0f);
+    setById (plugin, ParamId::midiOutChan, 5.0f);
     const auto on = stream.play (48000.0, 512, seconds (48000.0, 1.0), tone (48000.0), true);
 
     failures.expect (on.noteEventsOut == 0, juce::String (on.noteEventsOut) + " incoming notes passed to the MIDI output");
@@ -635,9 +637,9 @@ void hostBypass (LoadedPlugin& plugin, Failures& failures)
 
     // Probe 1 stands where every note lands (note 60 at velocity 100) and goes out in
     // 14 bits, so control changes keep coming only while notes reach a running field.
-    setById (plugin, "p0x", 0.4f);
-    setById (plugin, "p0y", 100.0f / 127.0f);
-    setById (plugin, "midiOutHighRes", 1.0f);
+    setById (plugin, ParamId::probeX (0), 0.4f);
+    setById (plugin, ParamId::probeY (0), 100.0f / 127.0f);
+    setById (plugin, ParamId::midiOutHighRes, 1.0f);
 
     Stream stream (p);
     stream.fixedNote = 60;

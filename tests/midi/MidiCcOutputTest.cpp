@@ -3,6 +3,7 @@
 #include "midi/MidiCcOutput.h"
 #include "support/AllocationCounter.h"
 #include "support/ProcessorHarness.h"
+#include "state/ParameterIds.h"
 
 #include <vector>
 
@@ -115,9 +116,9 @@ TEST (MidiCcFromTheProcessor, SourcesLeaveOnlyWhenEnabledAndAgainAfterPrepare)
     h.run (512);
     EXPECT_TRUE (h.midi.isEmpty()); // output off
 
-    p.setParam ("midiOutEnable", 1.0f);
-    p.setParam ("mo12en", 1.0f);     // the envelope, on controller 32
-    p.setParam ("midiOutChan", 3.0f);
+    p.setParam (ParamId::midiOutEnable, 1.0f);
+    p.setParam (ParamId::midiSourceEnable (12), 1.0f);     // the envelope, on controller 32
+    p.setParam (ParamId::midiOutChan, 3.0f);
     h.run (512);
     EXPECT_EQ (messagesIn (h.midi), (Bytes { { 0xB2, 32, 0 } }));
 
@@ -126,7 +127,7 @@ TEST (MidiCcFromTheProcessor, SourcesLeaveOnlyWhenEnabledAndAgainAfterPrepare)
     EXPECT_TRUE (h.midi.isEmpty()); // unchanged
 
     // While bypassed the output keeps running.
-    p.setParam ("bypass", 1.0f);
+    p.setParam (ParamId::bypass, 1.0f);
     p.prepareToPlay (48000.0, 512);
     h.run (512);
     EXPECT_EQ (messagesIn (h.midi), (Bytes { { 0xB2, 32, 0 } }));
@@ -136,19 +137,19 @@ TEST (MidiCcFromTheProcessor, FourteenBitBlocksAllocateNothingAfterTheFirst)
 {
     ProcessorHarness h (48000.0, 512);
     auto& p = h.processor;
-    p.setParam ("midiOutEnable", 1.0f);
-    p.setParam ("midiOutHighRes", 1.0f);
-    p.setParam ("envRelease", 10.0f);
+    p.setParam (ParamId::midiOutEnable, 1.0f);
+    p.setParam (ParamId::midiOutHighRes, 1.0f);
+    p.setParam (ParamId::envRelease, 10.0f);
     for (int n = 0; n < 13; ++n)
     {
-        p.setParam ("mo" + juce::String (n) + "en", 1.0f);
-        p.setParam ("p" + juce::String (n % 4) + "depth", 1.0f);
+        p.setParam (ParamId::midiSourceEnable (n), 1.0f);
+        p.setParam (ParamId::probeDepth (n % 4), 1.0f);
     }
     for (int n = 0; n < 4; ++n)
-        p.setParam ("e" + juce::String (n) + "conn", (float) (n + 1));
+        p.setParam (ParamId::edgeConn (n), (float) (n + 1));
 
-    p.setParam ("envSense", 8.0f);
-    p.setParam ("envAttack", 1.0f);
+    p.setParam (ParamId::envSense, 8.0f);
+    p.setParam (ParamId::envAttack, 1.0f);
 
     juce::AudioBuffer<float> buffer (2, 512);
     auto runBlock = [&] (int block)

@@ -3,6 +3,7 @@
 #include "processor/PluginProcessor.h"
 #include "modulation/TendraMod.h"
 #include "support/AllocationCounter.h"
+#include "state/ParameterIds.h"
 
 #include <algorithm>
 #include <set>
@@ -17,7 +18,7 @@ struct FrozenField : ::testing::Test
 {
     FrozenField()
     {
-        p.setParam ("morphEnable", 1.0f);
+        p.setParam (ParamId::morphEnable, 1.0f);
         paint (0.0f);
     }
 
@@ -33,12 +34,22 @@ struct FrozenField : ::testing::Test
 
     float sum (int target) const { return p.modulation.modSum[(size_t) target].load(); }
 
-    // Routes a numbered source ("p0", "e2", "s1") or a named one ("prox", "env").
-    void route (const juce::String& source, int target, float depth)
+    // A source's routing: the identifiers of its target and its depth.
+    struct Source
     {
-        const bool named = source == "prox" || source == "env";
-        p.setParam (source + (named ? "Target" : "target"), (float) target);
-        p.setParam (source + (named ? "Depth" : "depth"), depth);
+        juce::String target, depth;
+    };
+
+    static Source probe (int n) { return { ParamId::probeTarget (n), ParamId::probeDepth (n) }; }
+    static Source edge (int n) { return { ParamId::edgeTarget (n), ParamId::edgeDepth (n) }; }
+    static Source scan (int n) { return { ParamId::scanTarget (n), ParamId::scanDepth (n) }; }
+    static Source proximity() { return { ParamId::proxTarget, ParamId::proxDepth }; }
+    static Source envelope() { return { ParamId::envTarget, ParamId::envDepth }; }
+
+    void route (const Source& source, int target, float depth)
+    {
+        p.setParam (source.target, (float) target);
+        p.setParam (source.depth, depth);
     }
 
     void setPath (int scan, std::vector<ScanPoint> points)
@@ -56,14 +67,15 @@ std::vector<ScanPoint> spotPath (float x, float y) { return { { x, y }, { x, y +
 TEST (TendraModTables, PairsAndDivisions)
 {
     struct Pair { int item, a, b; };
-    for (auto c : { Pair { 1, 0, 1 }, Pair { 2, 0, 2 }, Pair { 3, 0, 3 }, Pair { 4, 1, 2 }, Pair { 5, 1, 3 }, Pair { 6, 2, 3 } })
+    for (auto c : { Pair { linkP1P2, 0, 1 }, Pair { linkP1P3, 0, 2 }, Pair { linkP1P4, 0, 3 },
+                    Pair { linkP2P3, 1, 2 }, Pair { linkP2P4, 1, 3 }, Pair { linkP3P4, 2, 3 } })
     {
         int a = -1, b = -1;
         EXPECT_TRUE (connToPair (c.item, a, b));
         EXPECT_EQ (a, c.a);
         EXPECT_EQ (b, c.b);
     }
-    for (auto c : { Pair { 1, 0, 1 }, Pair { 2, 0, 2 }, Pair { 3, 1, 2 } })
+    for (auto c : { Pair { proximityS1S2, 0, 1 }, Pair { proximityS1S3, 0, 2 }, Pair { proximityS2S3, 1, 2 } })
     {
         int a = -1, b = -1;
         EXPECT_TRUE (proxPairToScans (c.item, a, b));
@@ -72,9 +84,9 @@ TEST (TendraModTables, PairsAndDivisions)
     }
 
     int a = 0, b = 0;
-    for (int bad : { 0, -1, 7, 100 })
+    for (int bad : { (int) linkOff, -1, (int) numEdgeLinks, 100 })
         EXPECT_FALSE (connToPair (bad, a, b)) << bad;
-    for (int bad : { 0, -3, 4 })
+    for (int bad : { (int) proximityOff, -3, (int) numProximityPairs })
         EXPECT_FALSE (proxPairToScans (bad, a, b)) << bad;
 
     const double beats[] = { 4, 2, 1.5, 1, 0.75, 0.5, 0.25, 1.0 / 6.0 };
@@ -88,26 +100,26 @@ TEST_F (FrozenField, RoutingSumsPerTarget)
 {
     paint (0.5f); // every probe reads 0.5 * 2.2, clamped to 1
     for (int n = 0; n < 4; ++n)
-        route ("p" + juce::String (n), none, 1.0f);
+        route (probe (n), none, 1.0f);
     ticks (80); // smoothing has settled at 1
 
     for (int t = 0; t < numTargets; ++t)
         EXPECT_EQ (sum (t), 0.0f) << t;
     EXPECT_FLOAT_EQ (p.modulation.probeValue[0].load(), 1.0f);
 
-    route ("p0", filterCutoff, 1.0f);
-    route ("p1", filterCutoff, -1.0f);
+    route (probe (0), filterCutoff, 1.0f);
+    route (probe (1), filterCutoff, -1.0f);
     ticks (1);
     EXPECT_EQ (sum (filterCutoff), 0.0f);
 
     for (int n = 0; n < 4; ++n)
-        route ("p" + juce::String (n), reverbMix, 1.0f);
+        route (probe (n), reverbMix, 1.0f);
     ticks (1);
     EXPECT_FLOAT_EQ (sum (reverbMix), 4.0f);
     EXPECT_EQ (sum (filterCutoff), 0.0f);
 
-    route ("p2", morph, -0.25f);
-    route ("env", volume, 0.5f);
+    route (probe (2), morph, -0.25f);
+    route (envelope(), volume, 0.5f);
     p.envLevel = 0.8f;
     ticks (1);
     EXPECT_FLOAT_EQ (sum (reverbMix), 3.0f);
@@ -135,19 +147,19 @@ TEST_F (FrozenField, ProbeSmoothsTowardsItsReading)
 TEST_F (FrozenField, EdgeReadModes)
 {
     paint (0.2f);
-    p.setParam ("e0conn", 1.0f); // P1-P2
-    route ("e0", grainMix, 1.0f);
+    p.setParam (ParamId::edgeConn (0), linkP1P2);
+    route (edge (0), grainMix, 1.0f);
 
-    p.setParam ("e0read", 1.0f); // Contrast on a uniform field
+    p.setParam (ParamId::edgeRead (0), readContrast); // on a uniform field
     ticks (1);
     EXPECT_EQ (p.modulation.edgeValue[0].load(), 0.0f);
 
-    p.setParam ("e0read", 0.0f); // Average: 0.2 * 2.2
+    p.setParam (ParamId::edgeRead (0), readAverage); // 0.2 * 2.2
     ticks (1);
     EXPECT_NEAR (p.modulation.edgeValue[0].load(), 0.44f, 1e-5f);
     EXPECT_NEAR (sum (grainMix), 0.44f, 1e-5f);
 
-    p.setParam ("e0read", 2.0f); // Flow on a frozen field: nothing changes from tick to tick
+    p.setParam (ParamId::edgeRead (0), readFlow); // on a frozen field: nothing changes from tick to tick
     ticks (1);
     EXPECT_EQ (p.modulation.edgeValue[0].load(), 0.0f);
 
@@ -159,8 +171,8 @@ TEST_F (FrozenField, EdgeReadModes)
     EXPECT_EQ (p.modulation.edgeValue[0].load(), 0.0f);
 
     // Off publishes 0 and routes nothing.
-    p.setParam ("e0conn", 0.0f);
-    p.setParam ("e0read", 0.0f);
+    p.setParam (ParamId::edgeConn (0), linkOff);
+    p.setParam (ParamId::edgeRead (0), readAverage);
     ticks (1);
     EXPECT_EQ (p.modulation.edgeValue[0].load(), 0.0f);
     EXPECT_EQ (sum (grainMix), 0.0f);
@@ -169,8 +181,8 @@ TEST_F (FrozenField, EdgeReadModes)
 TEST_F (FrozenField, EdgeFlowStartsAgainstZeroMemories)
 {
     paint (0.03f);
-    p.setParam ("e1conn", 6.0f); // P3-P4
-    p.setParam ("e1read", 2.0f);
+    p.setParam (ParamId::edgeConn (1), linkP3P4);
+    p.setParam (ParamId::edgeRead (1), readFlow);
     ticks (1);
     EXPECT_NEAR (p.modulation.edgeValue[1].load(), 0.3f, 1e-5f);
 }
@@ -184,15 +196,15 @@ TEST_F (FrozenField, EdgeLinksTheNamedProbes)
             paintCell (c, r, 0.4f);
 
     const float y = 20.5f / 96.0f;
-    p.setParam ("p2x", 0.2f);
-    p.setParam ("p2y", y);
-    p.setParam ("p3x", 0.8f);
-    p.setParam ("p3y", y);
-    p.setParam ("e0conn", 6.0f);
+    p.setParam (ParamId::probeX (2), 0.2f);
+    p.setParam (ParamId::probeY (2), y);
+    p.setParam (ParamId::probeX (3), 0.8f);
+    p.setParam (ParamId::probeY (3), y);
+    p.setParam (ParamId::edgeConn (0), linkP3P4);
     ticks (1);
     EXPECT_NEAR (p.modulation.edgeValue[0].load(), 0.4f * 2.2f, 1e-4f);
 
-    p.setParam ("e0conn", 1.0f); // P1-P2 sit elsewhere, on the dark part
+    p.setParam (ParamId::edgeConn (0), linkP1P2); // P1 and P2 sit elsewhere, on the dark part
     ticks (1);
     EXPECT_EQ (p.modulation.edgeValue[0].load(), 0.0f);
 }
@@ -201,8 +213,8 @@ TEST_F (FrozenField, ScanAtFreeRateRunsThereAndBack)
 {
     paint (0.1f);
     setPath (0, { { 0.0f, 0.5f }, { 1.0f, 0.5f } });
-    p.setParam ("s0rate", 0.5f);
-    route ("s0", pan, 0.5f);
+    p.setParam (ParamId::scanRate (0), 0.5f);
+    route (scan (0), pan, 0.5f);
 
     ticks (30);
     EXPECT_NEAR (p.modulation.scanDotX[0].load(), 0.5f, 1e-3f);
@@ -218,14 +230,14 @@ TEST_F (FrozenField, ScanAtFreeRateRunsThereAndBack)
 TEST_F (FrozenField, SyncedScanFollowsDivisionAndTempo)
 {
     setPath (1, { { 0.0f, 0.5f }, { 1.0f, 0.5f } });
-    p.setParam ("s1sync", 1.0f);
+    p.setParam (ParamId::scanSync (1), 1.0f);
 
     struct Case { int division; double bpm; int ticksToEnd; };
     // "1/4" at 120: two cycles a second; "1/2" at 60: one cycle every two seconds;
     // "1/8." at 90: 0.75 beats, two cycles a second.
-    for (auto c : { Case { 3, 120.0, 15 }, Case { 1, 60.0, 60 }, Case { 4, 90.0, 15 } })
+    for (auto c : { Case { quarterNote, 120.0, 15 }, Case { halfNote, 60.0, 60 }, Case { dottedEighth, 90.0, 15 } })
     {
-        p.setParam ("s1div", (float) c.division);
+        p.setParam (ParamId::scanDiv (1), (float) c.division);
         p.modulation.scanPhase[1] = 0.0;
 
         ModulationEngine::Inputs in;
@@ -254,8 +266,8 @@ TEST_F (FrozenField, HostTempoReachesTheScans)
     } playHead;
 
     setPath (0, { { 0.0f, 0.5f }, { 1.0f, 0.5f } });
-    p.setParam ("s0sync", 1.0f);
-    p.setParam ("s0div", 3.0f); // "1/4": one cycle per beat
+    p.setParam (ParamId::scanSync (0), 1.0f);
+    p.setParam (ParamId::scanDiv (0), quarterNote); // one cycle per beat
     p.prepareToPlay (48000.0, 800);
     p.setPlayHead (&playHead);
 
@@ -273,7 +285,7 @@ TEST_F (FrozenField, UnusableScanPublishesZeroAndKeepsItsDot)
 {
     paint (0.3f);
     setPath (2, { { 0.2f, 0.2f }, { 0.8f, 0.2f } });
-    route ("s2", freqShift, 1.0f);
+    route (scan (2), freqShift, 1.0f);
     ticks (10);
     const float dotX = p.modulation.scanDotX[2].load();
     const double phase = p.modulation.scanPhase[2];
@@ -296,9 +308,9 @@ TEST_F (FrozenField, ProximityBetweenTwoDots)
 {
     setPath (0, spotPath (0.3f, 0.5f));
     setPath (2, spotPath (0.5f, 0.5f));
-    p.setParam ("proxPair", 2.0f); // S1-S3; scan 2 is unusable and does not matter
-    p.setParam ("proxRange", 0.4f);
-    route ("prox", width, 1.0f);
+    p.setParam (ParamId::proxPair, proximityS1S3); // scan 2 is unusable and does not matter
+    p.setParam (ParamId::proxRange, 0.4f);
+    route (proximity(), width, 1.0f);
 
     ticks (1);
     EXPECT_NEAR (p.modulation.proxValue.load(), 0.5f, 1e-4f);
@@ -314,7 +326,7 @@ TEST_F (FrozenField, ProximityBetweenTwoDots)
 
     // A range below 0.01 is taken as 0.01.
     setPath (2, spotPath (0.305f, 0.5f));
-    p.setParam ("proxRange", 0.05f);
+    p.setParam (ParamId::proxRange, 0.05f);
     ticks (1);
     EXPECT_NEAR (p.modulation.proxValue.load(), 0.9f, 1e-3f);
 
@@ -325,7 +337,7 @@ TEST_F (FrozenField, ProximityBetweenTwoDots)
     EXPECT_EQ (sum (width), 0.0f);
     EXPECT_NEAR (p.modulation.scanDotX[2].load(), 0.305f, 1e-6f);
 
-    p.setParam ("proxPair", 0.0f);
+    p.setParam (ParamId::proxPair, TendraMod::proximityOff);
     setPath (2, spotPath (0.3f, 0.5f));
     ticks (1);
     EXPECT_EQ (p.modulation.proxValue.load(), 0.0f);
@@ -336,20 +348,20 @@ TEST_F (FrozenField, TickAllocatesNothing)
     paint (0.3f);
     for (int n = 0; n < 4; ++n)
     {
-        p.setParam ("e" + juce::String (n) + "conn", (float) (n + 1));
-        p.setParam ("e" + juce::String (n) + "read", (float) (n % 3));
-        route ("e" + juce::String (n), n + 2, 0.5f);
+        p.setParam (ParamId::edgeConn (n), linkP1P2 + n);
+        p.setParam (ParamId::edgeRead (n), readAverage + n % numEdgeReads);
+        route (edge (n), filterMorph + n, 0.5f);
     }
     for (int n = 0; n < 3; ++n)
     {
         setPath (n, { { 0.1f, 0.1f }, { 0.9f, 0.3f }, { 0.4f, 0.8f } });
-        route ("s" + juce::String (n), n + 6, 0.5f);
+        route (scan (n), reverbSize + n, 0.5f);
     }
-    p.setParam ("s1sync", 1.0f);
-    p.setParam ("proxPair", 3.0f);
-    route ("prox", volume, 1.0f);
-    p.setParam ("morphEnable", 0.0f);
-    p.setParam ("flow", 1.0f);
+    p.setParam (ParamId::scanSync (1), 1.0f);
+    p.setParam (ParamId::proxPair, proximityS2S3);
+    route (proximity(), volume, 1.0f);
+    p.setParam (ParamId::morphEnable, 0.0f);
+    p.setParam (ParamId::flow, 1.0f);
     p.field.seed (4);
     ticks (1);
 
@@ -397,6 +409,6 @@ TEST (ModulationOfTheDefaultPatch, ProbesMoveFilterCutoffAndMorphAsTheFieldEvolv
     EXPECT_GT (*morphSums.rbegin() - *morphSums.begin(), 0.1f);
     EXPECT_LE (*cutoffSums.rbegin(), 0.6f);
     EXPECT_LE (*morphSums.rbegin(), 0.4f);
-    for (int t : { 0, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 })
+    for (int t : { none, filterReso, grainSize, grainMix, reverbSize, reverbMix, delayFeedback, pan, width, volume, freqShift, morph })
         EXPECT_EQ (p.modulation.modSum[(size_t) t].load(), 0.0f) << t;
 }

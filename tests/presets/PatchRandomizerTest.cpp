@@ -5,6 +5,8 @@
 #include "presets/PatchRandomizer.h"
 #include "support/PatchValues.h"
 #include "support/ProcessorHarness.h"
+#include "modulation/TendraMod.h"
+#include "state/ParameterIds.h"
 
 #include <algorithm>
 #include <map>
@@ -28,8 +30,8 @@ bool contains (const std::vector<int>& list, float value)
 
 std::map<juce::String, float> allValues (TendraAudioProcessor& p) { return allParameterValues (p); }
 
-const char* const unlisted[] = { "mix", "outputGain", "autoGain", "bypass", "reactEnable", "reactAmount",
-                                 "midiOutEnable", "midiOutHighRes", "midiOutChan", "mo0en", "mo5cc" };
+const juce::String unlisted[] = { ParamId::mix, ParamId::outputGain, ParamId::autoGain, ParamId::bypass, ParamId::reactEnable, ParamId::reactAmount,
+                                 ParamId::midiOutEnable, ParamId::midiOutHighRes, ParamId::midiOutChan, ParamId::midiSourceEnable (0), ParamId::midiSourceCc (5) };
 }
 
 TEST (PatchRandomizer, CandidateTargetsFollowTheEffectSet)
@@ -49,61 +51,59 @@ TEST (PatchRandomizer, AThousandRollsGiveOnlyValidPatches)
 
     for (int call = 0; call < 1000; ++call)
     {
-        p.reseedRequest = false;
+        p.reseed.withdraw();
         p.randomizePatch (false, false, false, false, random);
         SCOPED_TRACE (call);
 
-        EXPECT_TRUE (p.reseedRequest.load());
+        EXPECT_TRUE (p.reseed.isRaised());
 
-        const float feed = plain (p, "feed"), kill = plain (p, "kill");
+        const float feed = plain (p, ParamId::feed), kill = plain (p, ParamId::kill);
         EXPECT_TRUE (std::any_of (FieldPatterns::all.begin(), FieldPatterns::all.end(), [&] (const auto& region)
                                   { return within (feed, region.feed - 0.0015f, region.feed + 0.0015f)
                                         && within (kill, region.kill - 0.001f, region.kill + 0.001f); }));
-        EXPECT_TRUE (within (plain (p, "flow"), 0.25f, 0.65f));
+        EXPECT_TRUE (within (plain (p, ParamId::flow), 0.25f, 0.65f));
 
-        EXPECT_EQ (plain (p, "filterEnable"), 1.0f);
-        EXPECT_TRUE (within (plain (p, "filtCutoff"), 300.0f, 6000.0f));
-        EXPECT_TRUE (within (plain (p, "filtReso"), 0.05f, 0.5f));
+        EXPECT_EQ (plain (p, ParamId::filterEnable), 1.0f);
+        EXPECT_TRUE (within (plain (p, ParamId::filtCutoff), 300.0f, 6000.0f));
+        EXPECT_TRUE (within (plain (p, ParamId::filtReso), 0.05f, 0.5f));
 
-        const bool grains = plain (p, "grainEnable") > 0.5f, shift = plain (p, "shiftEnable") > 0.5f;
-        const bool space = plain (p, "spaceEnable") > 0.5f, stereo = plain (p, "stereoEnable") > 0.5f;
-        EXPECT_TRUE (grains ? within (plain (p, "grainSize"), 20.0f, 120.0f) : plain (p, "grainSize") == defaultOf (p, "grainSize"));
-        EXPECT_TRUE (grains ? within (plain (p, "grainMix"), 0.2f, 0.6f) : plain (p, "grainMix") == 0.0f);
-        EXPECT_TRUE (shift ? within (plain (p, "shiftHz"), -200.0f, 200.0f) : plain (p, "shiftHz") == 0.0f);
-        EXPECT_TRUE (space ? within (plain (p, "delayFeedback"), 0.2f, 0.6f) : plain (p, "delayFeedback") == defaultOf (p, "delayFeedback"));
-        EXPECT_TRUE (space ? within (plain (p, "delayTime"), 120.0f, 500.0f) : plain (p, "delayTime") == defaultOf (p, "delayTime"));
-        EXPECT_TRUE (stereo ? within (plain (p, "stereoPan"), -0.3f, 0.3f) : plain (p, "stereoPan") == 0.0f);
-        EXPECT_EQ (plain (p, "delaySync"), 0.0f);
-        EXPECT_EQ (plain (p, "delayDiv"), 3.0f);
+        const bool grains = plain (p, ParamId::grainEnable) > 0.5f, shift = plain (p, ParamId::shiftEnable) > 0.5f;
+        const bool space = plain (p, ParamId::spaceEnable) > 0.5f, stereo = plain (p, ParamId::stereoEnable) > 0.5f;
+        EXPECT_TRUE (grains ? within (plain (p, ParamId::grainSize), 20.0f, 120.0f) : plain (p, ParamId::grainSize) == defaultOf (p, ParamId::grainSize));
+        EXPECT_TRUE (grains ? within (plain (p, ParamId::grainMix), 0.2f, 0.6f) : plain (p, ParamId::grainMix) == 0.0f);
+        EXPECT_TRUE (shift ? within (plain (p, ParamId::shiftHz), -200.0f, 200.0f) : plain (p, ParamId::shiftHz) == 0.0f);
+        EXPECT_TRUE (space ? within (plain (p, ParamId::delayFeedback), 0.2f, 0.6f) : plain (p, ParamId::delayFeedback) == defaultOf (p, ParamId::delayFeedback));
+        EXPECT_TRUE (space ? within (plain (p, ParamId::delayTime), 120.0f, 500.0f) : plain (p, ParamId::delayTime) == defaultOf (p, ParamId::delayTime));
+        EXPECT_TRUE (stereo ? within (plain (p, ParamId::stereoPan), -0.3f, 0.3f) : plain (p, ParamId::stereoPan) == 0.0f);
+        EXPECT_EQ (plain (p, ParamId::delaySync), 0.0f);
+        EXPECT_EQ (plain (p, ParamId::delayDiv), TendraMod::quarterNote);
         allEffectsOff += (! grains && ! shift && ! space && ! stereo) ? 1 : 0;
 
         const auto candidates = PatchRandomizer::candidateTargets (grains, shift, space, stereo);
 
         for (int n = 0; n < 4; ++n)
         {
-            const juce::String probe = "p" + juce::String (n);
-            EXPECT_TRUE (within (plain (p, probe + "x"), 0.12f, 0.88f));
-            EXPECT_TRUE (within (plain (p, probe + "y"), 0.12f, 0.88f));
+            EXPECT_TRUE (within (plain (p, ParamId::probeX (n)), 0.12f, 0.88f));
+            EXPECT_TRUE (within (plain (p, ParamId::probeY (n)), 0.12f, 0.88f));
         }
-        EXPECT_EQ (plain (p, "p0target"), 1.0f);
-        EXPECT_TRUE (within (plain (p, "p0depth"), 0.3f, 0.7f));
-        EXPECT_TRUE (contains (candidates, plain (p, "p1target")));
-        EXPECT_TRUE (within (plain (p, "p1depth"), -0.6f, 0.6f));
-        for (auto* probe : { "p2", "p3" })
+        EXPECT_EQ (plain (p, ParamId::probeTarget (0)), TendraMod::filterCutoff);
+        EXPECT_TRUE (within (plain (p, ParamId::probeDepth (0)), 0.3f, 0.7f));
+        EXPECT_TRUE (contains (candidates, plain (p, ParamId::probeTarget (1))));
+        EXPECT_TRUE (within (plain (p, ParamId::probeDepth (1)), -0.6f, 0.6f));
+        for (int n = 2; n < 4; ++n)
         {
-            const float target = plain (p, juce::String (probe) + "target"), depth = plain (p, juce::String (probe) + "depth");
-            EXPECT_TRUE ((target == 0.0f && depth == 0.0f) || (contains (candidates, target) && within (depth, -0.5f, 0.5f)));
+            const float target = plain (p, ParamId::probeTarget (n)), depth = plain (p, ParamId::probeDepth (n));
+            EXPECT_TRUE ((target == TendraMod::none && depth == 0.0f) || (contains (candidates, target) && within (depth, -0.5f, 0.5f)));
         }
 
         for (int n = 0; n < 4; ++n)
-            EXPECT_EQ (plain (p, "e" + juce::String (n) + "conn"), 0.0f);
-        EXPECT_EQ (plain (p, "proxPair"), 0.0f);
-        EXPECT_EQ (plain (p, "envTarget"), 0.0f);
+            EXPECT_EQ (plain (p, ParamId::edgeConn (n)), TendraMod::linkOff);
+        EXPECT_EQ (plain (p, ParamId::proxPair), TendraMod::proximityOff);
+        EXPECT_EQ (plain (p, ParamId::envTarget), TendraMod::none);
 
         EXPECT_FALSE (p.getScanPath (0).empty());
         for (int n = 0; n < 3; ++n)
         {
-            const juce::String scan = "s" + juce::String (n);
             const auto path = p.getScanPath (n);
             EXPECT_TRUE (path.empty() || path.size() == 29 || path.size() == 45 || path.size() == 26);
             for (const auto& point : path)
@@ -111,19 +111,19 @@ TEST (PatchRandomizer, AThousandRollsGiveOnlyValidPatches)
 
             if (path.empty())
             {
-                EXPECT_EQ (plain (p, scan + "target"), 0.0f);
+                EXPECT_EQ (plain (p, ParamId::scanTarget (n)), TendraMod::none);
                 continue;
             }
 
             ++pathSizes[path.size()];
             EXPECT_EQ (p.scanTables.activeCount (n), 96);
-            EXPECT_TRUE (contains (candidates, plain (p, scan + "target")));
-            EXPECT_TRUE (within (plain (p, scan + "depth"), -0.6f, 0.6f));
-            EXPECT_EQ (plain (p, scan + "rate"), defaultOf (p, scan + "rate"));
-            EXPECT_EQ (plain (p, scan + "div"), 3.0f);
+            EXPECT_TRUE (contains (candidates, plain (p, ParamId::scanTarget (n))));
+            EXPECT_TRUE (within (plain (p, ParamId::scanDepth (n)), -0.6f, 0.6f));
+            EXPECT_EQ (plain (p, ParamId::scanRate (n)), defaultOf (p, ParamId::scanRate (n)));
+            EXPECT_EQ (plain (p, ParamId::scanDiv (n)), TendraMod::quarterNote);
         }
 
-        for (auto* id : unlisted)
+        for (const auto& id : unlisted)
             EXPECT_EQ (plain (p, id), defaultOf (p, id)) << id;
     }
 
@@ -136,25 +136,25 @@ TEST (PatchRandomizer, AllLocksKeepEverythingListed)
     TendraAudioProcessor p;
     juce::Random random (7);
     p.randomizePatch (false, false, false, false, random);
-    p.setParam ("e1conn", 5.0f);
-    p.setParam ("proxPair", 2.0f);
-    p.setParam ("envTarget", 4.0f);
-    p.setParam ("morphEnable", 1.0f);
-    p.setParam ("morph", 0.37f);
-    p.setParam ("delaySync", 1.0f);
-    p.setParam ("s2rate", 0.77f);
+    p.setParam (ParamId::edgeConn (1), TendraMod::linkP2P4);
+    p.setParam (ParamId::proxPair, TendraMod::proximityS1S3);
+    p.setParam (ParamId::envTarget, TendraMod::grainSize);
+    p.setParam (ParamId::morphEnable, 1.0f);
+    p.setParam (ParamId::morph, 0.37f);
+    p.setParam (ParamId::delaySync, 1.0f);
+    p.setParam (ParamId::scanRate (2), 0.77f);
     p.setScanPathFromString (1, "0.2,0.2;0.4,0.6;0.9,0.1");
-    for (auto* id : unlisted)
+    for (const auto& id : unlisted)
         p.setParam (id, defaultOf (p, id) == 0.0f ? 1.0f : 0.5f);
 
     auto before = allValues (p);
     const auto paths = p.getScanPaths();
-    p.reseedRequest = false;
+    p.reseed.withdraw();
 
     p.randomizePatch (true, true, true, true, random);
 
     auto after = allValues (p);
-    for (auto* id : unlisted)
+    for (const auto& id : unlisted)
     {
         EXPECT_EQ (after[id], defaultOf (p, id)) << id;
         after.erase (id);
@@ -162,26 +162,26 @@ TEST (PatchRandomizer, AllLocksKeepEverythingListed)
     }
     EXPECT_EQ (after, before);
     EXPECT_EQ (p.getScanPaths(), paths);
-    EXPECT_FALSE (p.reseedRequest.load());
+    EXPECT_FALSE (p.reseed.isRaised());
 }
 
 TEST (PatchRandomizer, FieldLockAloneKeepsTheFieldOnly)
 {
     TendraAudioProcessor p;
-    p.setParam ("feed", 0.07f);
-    p.setParam ("kill", 0.05f);
-    p.setParam ("flow", 0.9f);
-    p.setParam ("p0target", 5.0f);
-    p.reseedRequest = false;
+    p.setParam (ParamId::feed, 0.07f);
+    p.setParam (ParamId::kill, 0.05f);
+    p.setParam (ParamId::flow, 0.9f);
+    p.setParam (ParamId::probeTarget (0), TendraMod::grainMix);
+    p.reseed.withdraw();
 
     juce::Random random (11);
     p.randomizePatch (true, false, false, false, random);
 
-    EXPECT_NEAR (plain (p, "feed"), 0.07f, 1e-6f);
-    EXPECT_NEAR (plain (p, "kill"), 0.05f, 1e-6f);
-    EXPECT_NEAR (plain (p, "flow"), 0.9f, 1e-6f);
-    EXPECT_FALSE (p.reseedRequest.load());
-    EXPECT_EQ (plain (p, "p0target"), 1.0f);
+    EXPECT_NEAR (plain (p, ParamId::feed), 0.07f, 1e-6f);
+    EXPECT_NEAR (plain (p, ParamId::kill), 0.05f, 1e-6f);
+    EXPECT_NEAR (plain (p, ParamId::flow), 0.9f, 1e-6f);
+    EXPECT_FALSE (p.reseed.isRaised());
+    EXPECT_EQ (plain (p, ParamId::probeTarget (0)), TendraMod::filterCutoff);
     EXPECT_FALSE (p.getScanPath (0).empty());
 }
 
@@ -232,10 +232,10 @@ TEST (PatchRandomizer, SnapshotsAreNeverTouched)
 {
     ProcessorHarness h (48000.0, 256);
     auto& p = h.processor;
-    p.captureRequest[0] = true;
+    p.snapshots.requestCapture (0);
     h.run (256);
     h.runSeconds (0.2);
-    p.captureRequest[1] = true;
+    p.snapshots.requestCapture (1);
     h.run (256);
 
     const auto snapU = p.field.snapU;

@@ -3,6 +3,8 @@
 #include "processor/PluginProcessor.h"
 #include "presets/TendraPresets.h"
 #include "support/PatchValues.h"
+#include "modulation/TendraMod.h"
+#include "state/ParameterIds.h"
 
 #include <map>
 
@@ -25,10 +27,10 @@ void makeDirty (TendraAudioProcessor& p)
 {
     juce::Random random (99);
     p.randomizePatch (false, false, false, false, random);
-    p.setParam ("midiOutEnable", 1.0f);
-    p.setParam ("bypass", 1.0f);
-    p.setParam ("mix", 0.3f);
-    p.setParam ("e2conn", 4.0f);
+    p.setParam (ParamId::midiOutEnable, 1.0f);
+    p.setParam (ParamId::bypass, 1.0f);
+    p.setParam (ParamId::mix, 0.3f);
+    p.setParam (ParamId::edgeConn (2), TendraMod::linkP2P3);
     p.setScanPathFromString (2, "0.1,0.1;0.9,0.9");
 }
 }
@@ -98,7 +100,7 @@ TEST (TendraPresets, PathShapes)
     p.applyPreset (0); // "Drift Filter" has no paths: all three cleared, the space back off
     for (int n = 0; n < 3; ++n)
         EXPECT_TRUE (p.getScanPath (n).empty());
-    EXPECT_EQ (plain (p, "spaceEnable"), 0.0f);
+    EXPECT_EQ (plain (p, ParamId::spaceEnable), 0.0f);
 }
 
 TEST (TendraPresets, ApplyingTwiceGivesTheSamePatch)
@@ -111,10 +113,10 @@ TEST (TendraPresets, ApplyingTwiceGivesTheSamePatch)
     makeDirty (p);
     p.applyPreset (5);
     EXPECT_TRUE (Patch (p) == first);
-    EXPECT_EQ (plain (p, "p0target"), 10.0f); // "Width"
-    EXPECT_EQ (plain (p, "p1target"), 9.0f);  // "Pan"
-    EXPECT_EQ (plain (p, "p2target"), 0.0f);
-    EXPECT_EQ (plain (p, "p3depth"), 0.0f);
+    EXPECT_EQ (plain (p, ParamId::probeTarget (0)), TendraMod::width);
+    EXPECT_EQ (plain (p, ParamId::probeTarget (1)), TendraMod::pan);
+    EXPECT_EQ (plain (p, ParamId::probeTarget (2)), TendraMod::none);
+    EXPECT_EQ (plain (p, ParamId::probeDepth (3)), 0.0f);
 }
 
 TEST (TendraPresets, BadIndicesAndUnknownIdentifiersAreIgnored)
@@ -129,11 +131,11 @@ TEST (TendraPresets, BadIndicesAndUnknownIdentifiersAreIgnored)
         EXPECT_TRUE (Patch (p) == dirty) << bad;
     }
 
-    TendraPresets::Preset broken { "Broken", { { "p9x", 0.5f }, { "filtCutoff", 800.0f }, { "", 1.0f }, { "flow", 0.7f } }, {} };
+    TendraPresets::Preset broken { "Broken", { { ParamId::probeX (9), 0.5f }, { ParamId::filtCutoff, 800.0f }, { "", 1.0f }, { ParamId::flow, 0.7f } }, {} };
     p.applyPreset (broken);
-    EXPECT_NEAR (plain (p, "filtCutoff"), 800.0f, 1e-3f);
-    EXPECT_NEAR (plain (p, "flow"), 0.7f, 1e-6f);
-    EXPECT_EQ (plain (p, "bypass"), 0.0f);
+    EXPECT_NEAR (plain (p, ParamId::filtCutoff), 800.0f, 1e-3f);
+    EXPECT_NEAR (plain (p, ParamId::flow), 0.7f, 1e-6f);
+    EXPECT_EQ (plain (p, ParamId::bypass), 0.0f);
     EXPECT_EQ (p.getParameters().size(), 123);
 }
 
@@ -141,8 +143,8 @@ TEST (TendraPresets, ApplyingLeavesTheFieldAlone)
 {
     TendraAudioProcessor p;
     const auto field = p.field.v;
-    p.reseedRequest = false;
+    p.reseed.withdraw();
     p.applyPreset (6);
     EXPECT_EQ (p.field.v, field);
-    EXPECT_FALSE (p.reseedRequest.load());
+    EXPECT_FALSE (p.reseed.isRaised());
 }

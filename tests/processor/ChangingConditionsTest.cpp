@@ -3,6 +3,7 @@
 #include "support/FullPatch.h"
 #include "support/ProcessorHarness.h"
 #include "support/StateHelpers.h"
+#include "state/ParameterIds.h"
 
 #include <cmath>
 #include <limits>
@@ -78,8 +79,8 @@ TEST (ChangingConditions, PrepareAgainOrReleaseMidStreamKeepsFieldSnapshotsAndPa
     auto& p = h.processor;
     FullPatch::everything (p);
     h.run (512, noise);
-    p.captureRequest[0] = true;
-    p.setParam ("morphEnable", 0.0f);
+    p.snapshots.requestCapture (0);
+    p.setParam (ParamId::morphEnable, 0.0f);
 
     struct Step
     {
@@ -180,7 +181,7 @@ TEST (ChangingConditions, BypassMidStreamPassesTheInputAsItIsAndTheFieldRuns)
         for (int block = 0; block < 20; ++block)
             ASSERT_TRUE (allFinite (h.run (512, input)));
 
-        p.setParam ("bypass", 1.0f);
+        p.setParam (ParamId::bypass, 1.0f);
         const auto fieldBefore = p.field.v;
         const auto ticks = p.getTickCount();
 
@@ -200,7 +201,7 @@ TEST (ChangingConditions, BypassMidStreamPassesTheInputAsItIsAndTheFieldRuns)
         EXPECT_GT (p.getTickCount(), ticks + 10);
         EXPECT_NE (p.field.v, fieldBefore);
         EXPECT_TRUE (publishedValuesFinite (p));
-        p.setParam ("bypass", 0.0f);
+        p.setParam (ParamId::bypass, 0.0f);
     }
 }
 
@@ -224,8 +225,8 @@ TEST (ChangingConditions, NonFiniteAndSubnormalInputNeverReachesTheOutputOrTheFi
         ProcessorHarness h (48000.0, 512);
         auto& p = h.processor;
         FullPatch::everything (p);
-        p.setParam ("envDepth", 1.0f);
-        p.setParam ("mix", 0.5f);
+        p.setParam (ParamId::envDepth, 1.0f);
+        p.setParam (ParamId::mix, 0.5f);
 
         for (int block = 0; block < 30; ++block)
         {

@@ -4,6 +4,7 @@
 #include "support/AllocationCounter.h"
 #include "support/ProcessorHarness.h"
 #include "support/SignalMeasure.h"
+#include "state/ParameterIds.h"
 
 #include <cmath>
 #include <functional>
@@ -15,7 +16,7 @@ using namespace TendraMod;
 
 void enableEveryStage (TendraAudioProcessor& p)
 {
-    for (auto* id : { "filterEnable", "grainEnable", "shiftEnable", "spaceEnable", "stereoEnable" })
+    for (auto* id : { ParamId::filterEnable, ParamId::grainEnable, ParamId::shiftEnable, ParamId::spaceEnable, ParamId::stereoEnable })
         p.setParam (id, 1.0f);
 }
 
@@ -63,13 +64,13 @@ TEST (EffectChain, EveryAudioTargetMovesItsStage)
         ProcessorHarness h (48000.0, 512);
         auto& p = h.processor;
         enableEveryStage (p);
-        p.setParam ("filtMorph", 0.5f); // mid-range, so both directions show
-        p.setParam ("grainMix", 0.5f);
-        p.setParam ("morphEnable", 1.0f);
+        p.setParam (ParamId::filtMorph, 0.5f); // mid-range, so both directions show
+        p.setParam (ParamId::grainMix, 0.5f);
+        p.setParam (ParamId::morphEnable, 1.0f);
         std::fill (p.field.v.begin(), p.field.v.end(), 0.5f);
-        p.setParam ("p1target", 0.0f);
-        p.setParam ("p0target", (float) target);
-        p.setParam ("p0depth", depth);
+        p.setParam (ParamId::probeTarget (1), TendraMod::none);
+        p.setParam (ParamId::probeTarget (0), (float) target);
+        p.setParam (ParamId::probeDepth (0), depth);
         h.runSeconds (1.0);
         return setting (p);
     };
@@ -124,11 +125,11 @@ TEST (EffectChain, SlowModulationMovesBetweenTheHostsSteps)
         ProcessorHarness h (rate, 512);
         auto& p = h.processor;
         enableEveryStage (p);
-        p.setParam ("morphEnable", 1.0f);
+        p.setParam (ParamId::morphEnable, 1.0f);
         std::fill (p.field.v.begin(), p.field.v.end(), 0.5f);
-        p.setParam ("p1target", 0.0f);
-        p.setParam ("p0target", (float) c.target);
-        p.setParam ("p0depth", 0.02f);
+        p.setParam (ParamId::probeTarget (1), TendraMod::none);
+        p.setParam (ParamId::probeTarget (0), (float) c.target);
+        p.setParam (ParamId::probeDepth (0), 0.02f);
 
         std::set<double> seen;
         int offGrid = 0;
@@ -151,10 +152,10 @@ TEST (EffectChain, MixZeroGivesTheDryCopyTimesTheOutputGain)
     ProcessorHarness h (48000.0, 512);
     auto& p = h.processor;
     enableEveryStage (p);
-    p.setParam ("grainMix", 1.0f);
-    p.setParam ("shiftHz", 120.0f);
-    p.setParam ("mix", 0.0f);
-    p.setParam ("outputGain", -6.0f);
+    p.setParam (ParamId::grainMix, 1.0f);
+    p.setParam (ParamId::shiftHz, 120.0f);
+    p.setParam (ParamId::mix, 0.0f);
+    p.setParam (ParamId::outputGain, -6.0f);
 
     const float gain = std::pow (10.0f, -0.3f);
     SineSource source;
@@ -171,9 +172,9 @@ TEST (EffectChain, LevelMatchBringsAQuietChainBackAndHoldsInSilence)
 {
     ProcessorHarness h (48000.0, 512);
     auto& p = h.processor;
-    p.setParam ("filtCutoff", 500.0f); // a 1 kHz sine comes out about 5 times quieter
-    p.setParam ("filtReso", 0.0f);
-    p.setParam ("autoGain", 1.0f);
+    p.setParam (ParamId::filtCutoff, 500.0f); // a 1 kHz sine comes out about 5 times quieter
+    p.setParam (ParamId::filtReso, 0.0f);
+    p.setParam (ParamId::autoGain, 1.0f);
 
     SineSource source;
     for (int block = 0; block < 150; ++block, source.start += 512)
@@ -208,9 +209,9 @@ TEST (EffectChain, SyncedDelayFollowsTheHostTempo)
 
     ProcessorHarness h (48000.0, 512);
     auto& p = h.processor;
-    p.setParam ("spaceEnable", 1.0f);
-    p.setParam ("delaySync", 1.0f);
-    p.setParam ("delayDiv", 3.0f); // "1/4"
+    p.setParam (ParamId::spaceEnable, 1.0f);
+    p.setParam (ParamId::delaySync, 1.0f);
+    p.setParam (ParamId::delayDiv, TendraMod::quarterNote);
 
     h.run (512);
     EXPECT_FLOAT_EQ (p.space.delaySamples, 24000.0f); // 120 BPM until a host says otherwise
@@ -228,10 +229,10 @@ TEST (EffectChain, BadInputNeverLeavesAndTheChainRecovers)
         ProcessorHarness h (48000.0, 256, channels);
         auto& p = h.processor;
         enableEveryStage (p);
-        p.setParam ("delayFeedback", 0.95f);
-        p.setParam ("grainMix", 0.5f);
-        p.setParam ("reverbMix", 0.5f);
-        p.setParam ("delayMix", 0.5f);
+        p.setParam (ParamId::delayFeedback, 0.95f);
+        p.setParam (ParamId::grainMix, 0.5f);
+        p.setParam (ParamId::reverbMix, 0.5f);
+        p.setParam (ParamId::delayMix, 0.5f);
 
         const float bad[] = { std::nanf (""), INFINITY, -INFINITY, 1e-42f, 1.0f };
         for (float value : bad)
@@ -251,7 +252,7 @@ TEST (EffectChain, BadInputNeverLeavesAndTheChainRecovers)
 
         // Clean input again (and a tamer loop): the output is a sane, finite signal
         // within a few seconds.
-        p.setParam ("delayFeedback", 0.3f);
+        p.setParam (ParamId::delayFeedback, 0.3f);
         SineSource source;
         source.amplitude = 0.25f;
         double level = 0.0;
@@ -272,13 +273,13 @@ TEST (EffectChain, FullChainBlocksAllocateNothing)
     ProcessorHarness h (48000.0, 512);
     auto& p = h.processor;
     enableEveryStage (p);
-    p.setParam ("autoGain", 1.0f);
-    p.setParam ("mix", 0.7f);
-    p.setParam ("delaySync", 1.0f);
+    p.setParam (ParamId::autoGain, 1.0f);
+    p.setParam (ParamId::mix, 0.7f);
+    p.setParam (ParamId::delaySync, 1.0f);
     for (int n = 0; n < 4; ++n)
     {
-        p.setParam ("p" + juce::String (n) + "target", (float) (1 + 3 * n));
-        p.setParam ("p" + juce::String (n) + "depth", 0.4f);
+        p.setParam (ParamId::probeTarget (n), (float) (1 + 3 * n));
+        p.setParam (ParamId::probeDepth (n), 0.4f);
     }
 
     SineSource source;

@@ -2,12 +2,13 @@
 
 #include "support/FullPatch.h"
 #include "support/ProcessorHarness.h"
+#include "state/ParameterIds.h"
 
 #include <cmath>
 #include <vector>
 
 // The host's bypass (the VST3 wrapper's "Bypass", the LV2 "enabled" port) calls
-// processBlockBypassed. It must behave exactly like Tendra's own "bypass" parameter.
+// processBlockBypassed. It must behave exactly like Tendra's own Bypass parameter.
 
 namespace
 {
@@ -29,7 +30,7 @@ struct Run
 };
 
 // Plays the same audio and notes, in blocks up to twice the prepared size, either with
-// the "bypass" parameter on or through the host's bypass.
+// the Bypass parameter on or through the host's bypass.
 Run play (bool hostBypass)
 {
     ProcessorHarness h (48000.0, preparedSize);
@@ -37,7 +38,7 @@ Run play (bool hostBypass)
     FullPatch::everything (p);
 
     if (! hostBypass)
-        p.setParam ("bypass", 1.0f);
+        p.setParam (ParamId::bypass, 1.0f);
 
     Run run;
     int start = 0;

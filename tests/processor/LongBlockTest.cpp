@@ -3,6 +3,8 @@
 #include "support/AllocationCounter.h"
 #include "support/FullPatch.h"
 #include "support/ProcessorHarness.h"
+#include "modulation/TendraMod.h"
+#include "state/ParameterIds.h"
 
 #include <cmath>
 #include <vector>
@@ -32,15 +34,15 @@ void setUpPatch (TendraAudioProcessor& p, float mix)
 {
     FullPatch::enableEveryStage (p);
     FullPatch::enableMidi (p);
-    p.setParam ("flow", 1.0f);
-    p.setParam ("p0target", 1.0f);
-    p.setParam ("p0depth", 0.6f);
-    p.setParam ("p1target", 12.0f);
-    p.setParam ("p1depth", 0.5f);
-    p.setParam ("envTarget", 5.0f);
-    p.setParam ("envDepth", 0.8f);
-    p.setParam ("shiftHz", 40.0f);
-    p.setParam ("mix", mix);
+    p.setParam (ParamId::flow, 1.0f);
+    p.setParam (ParamId::probeTarget (0), TendraMod::filterCutoff);
+    p.setParam (ParamId::probeDepth (0), 0.6f);
+    p.setParam (ParamId::probeTarget (1), TendraMod::freqShift);
+    p.setParam (ParamId::probeDepth (1), 0.5f);
+    p.setParam (ParamId::envTarget, TendraMod::grainMix);
+    p.setParam (ParamId::envDepth, 0.8f);
+    p.setParam (ParamId::shiftHz, 40.0f);
+    p.setParam (ParamId::mix, mix);
 }
 
 // Feeds the same signal and notes in blocks of the given sizes, repeated, and records

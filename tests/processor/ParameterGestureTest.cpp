@@ -3,6 +3,7 @@
 #include "processor/PluginProcessor.h"
 #include "state/ParameterIndex.h"
 #include "support/GestureRecorder.h"
+#include "state/ParameterIds.h"
 
 // Hosts that record automation only inside change gestures would lose every value a
 // preset, the randomizer or a pattern sets unless each write opens and closes one.
@@ -11,9 +12,9 @@ TEST (ParameterGestures, SetParamWrapsItsOneWriteInAGesture)
 {
     TendraAudioProcessor p;
     ScopedGestureRecorder host (p);
-    p.setParam ("filtCutoff", 3000.0f);
+    p.setParam (ParamId::filtCutoff, 3000.0f);
 
-    const int index = p.apvts.getParameter ("filtCutoff")->getParameterIndex();
+    const int index = p.apvts.getParameter (ParamId::filtCutoff)->getParameterIndex();
     ASSERT_EQ (host.events.size(), 3u);
     EXPECT_EQ (host.events[0].type, GestureRecorder::Type::begin);
     EXPECT_EQ (host.events[1].type, GestureRecorder::Type::change);

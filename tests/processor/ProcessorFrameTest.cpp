@@ -2,6 +2,7 @@
 
 #include "support/AllocationCounter.h"
 #include "support/ProcessorHarness.h"
+#include "state/ParameterIds.h"
 
 #include <cmath>
 #include <cstring>
@@ -89,20 +90,29 @@ TEST (ProcessorFrame, ControlTicksCarryTheRemainderAcrossBlocks)
 TEST (ProcessorFrame, EachTickAdvancesTheFieldAndItsDisplayCopy)
 {
     ProcessorHarness h;
+    auto displayed = [&h]
+    {
+        std::vector<float> cells;
+        const auto grid = h.processor.fieldDisplay.copyTo (cells);
+        EXPECT_EQ (grid.width, ReactionDiffusion::width);
+        EXPECT_EQ (grid.height, ReactionDiffusion::height);
+        return cells;
+    };
+
     const auto start = h.processor.field.v;
-    EXPECT_EQ (h.processor.fieldDisplay, start);
+    EXPECT_EQ (displayed(), start);
 
     h.run (800);
     EXPECT_NE (h.processor.field.v, start);
-    EXPECT_EQ (h.processor.fieldDisplay, h.processor.field.v);
+    EXPECT_EQ (displayed(), h.processor.field.v);
 
     // While the editor holds the lock the tick skips the copy instead of waiting.
-    const auto shown = h.processor.fieldDisplay;
+    const auto shown = displayed();
     {
-        const juce::SpinLock::ScopedLockType editorHoldsIt (h.processor.fieldDisplayLock);
+        const auto editorHoldsIt = h.processor.fieldDisplay.hold();
         h.run (800);
     }
-    EXPECT_EQ (h.processor.fieldDisplay, shown);
+    EXPECT_EQ (displayed(), shown);
     EXPECT_NE (h.processor.field.v, shown);
 }
 
@@ -112,7 +122,7 @@ TEST (ProcessorFrame, FlowSetsIterationsPerTick)
     for (float flow : { 0.0f, 0.1f, 1.0f })
     {
         ProcessorHarness h;
-        h.processor.setParam ("flow", flow);
+        h.processor.setParam (ParamId::flow, flow);
         ReactionDiffusion expected = h.processor.field;
         expected.feed = 0.0545f;
         expected.kill = 0.062f;
@@ -131,20 +141,19 @@ TEST (ProcessorFrame, ReseedRequestIsTakenOnceAtTheNextBlock)
     ProcessorHarness h;
     h.runSeconds (0.5);
 
-    h.processor.reseedValue = 1;
-    h.processor.reseedRequest = true;
+    h.processor.reseed.raise (1);
     h.run (16); // no tick in this block, so the field is exactly the fresh seed
 
     ReactionDiffusion fresh;
     fresh.seed (1);
     EXPECT_EQ (h.processor.field.v, fresh.v);
-    EXPECT_FALSE (h.processor.reseedRequest.load());
-    EXPECT_FLOAT_EQ (h.processor.apvts.getRawParameterValue ("feed")->load(), 0.0545f);
+    EXPECT_FALSE (h.processor.reseed.isRaised());
+    EXPECT_FLOAT_EQ (h.processor.apvts.getRawParameterValue (ParamId::feed)->load(), 0.0545f);
 
     h.processor.requestReseed();
-    EXPECT_TRUE (h.processor.reseedRequest.load());
+    EXPECT_TRUE (h.processor.reseed.isRaised());
     h.run (16);
-    fresh.seed (h.processor.reseedValue.load());
+    fresh.seed (h.processor.reseed.seed());
     EXPECT_EQ (h.processor.field.v, fresh.v);
 }
 
@@ -152,7 +161,7 @@ TEST (ProcessorFrame, AudioPassesThroughAndMidiNeverLeaves)
 {
     // With every stage off the chain is the identity below full scale.
     ProcessorHarness h;
-    h.processor.setParam ("filterEnable", 0.0f);
+    h.processor.setParam (ParamId::filterEnable, 0.0f);
     h.midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 3);
     h.midi.addEvent (juce::MidiMessage::controllerEvent (2, 7, 99), 10);
 
@@ -168,7 +177,7 @@ TEST (ProcessorFrame, AudioPassesThroughAndMidiNeverLeaves)
 TEST (ProcessorFrame, BypassLeavesTheInputUntouchedWhileTheFieldRuns)
 {
     ProcessorHarness h;
-    h.processor.setParam ("bypass", 1.0f);
+    h.processor.setParam (ParamId::bypass, 1.0f);
     const auto before = h.processor.field.v;
 
     // Values beyond full scale would be bent by the clipper if it ran.
@@ -187,7 +196,7 @@ TEST (ProcessorFrame, BypassLeavesTheInputUntouchedWhileTheFieldRuns)
 TEST (ProcessorFrame, SoftClipBendsPeaksAndSilencesNonFiniteSamples)
 {
     ProcessorHarness h;
-    h.processor.setParam ("filterEnable", 0.0f);
+    h.processor.setParam (ParamId::filterEnable, 0.0f);
     const float inputs[] = { 3.0f, -3.0f, 1.0f, -0.5f, std::nanf (""), INFINITY, -INFINITY, 1e30f };
     const float expected[] = { 1.9640276f, -1.9640276f, 1.0f, -0.5f, 0.0f, 0.0f, 0.0f, 2.0f };
 
@@ -204,7 +213,7 @@ TEST (ProcessorFrame, SoftClipBendsPeaksAndSilencesNonFiniteSamples)
 TEST (ProcessorFrame, LongerBlockThanPreparedIsHandled)
 {
     ProcessorHarness h (48000.0, 64);
-    h.processor.setParam ("filterEnable", 0.0f);
+    h.processor.setParam (ParamId::filterEnable, 0.0f);
     auto& out = h.run (4096, [] (int, int i) { return (float) (i % 5) * 0.1f; });
 
     for (int i = 0; i < 4096; ++i)
@@ -216,7 +225,7 @@ TEST (ProcessorFrame, LongerBlockThanPreparedIsHandled)
 TEST (ProcessorFrame, MonoLayoutRuns)
 {
     ProcessorHarness h (44100.0, 256, 1);
-    h.processor.setParam ("filterEnable", 0.0f);
+    h.processor.setParam (ParamId::filterEnable, 0.0f);
     EXPECT_EQ (h.processor.getTotalNumOutputChannels(), 1);
     auto& out = h.run (256, [] (int, int i) { return 0.01f * (float) i; });
     EXPECT_FLOAT_EQ (out.getSample (0, 100), 1.0f);
@@ -226,7 +235,7 @@ TEST (ProcessorFrame, MonoLayoutRuns)
 TEST (ProcessorFrame, ProcessBlockDoesNotAllocate)
 {
     ProcessorHarness h (48000.0, 512);
-    h.processor.setParam ("flow", 1.0f);
+    h.processor.setParam (ParamId::flow, 1.0f);
     h.run (512);
 
     juce::AudioBuffer<float> buffer (2, 512);

@@ -4,6 +4,8 @@
 #include "support/FullPatch.h"
 #include "support/ProcessorHarness.h"
 #include "support/StateHelpers.h"
+#include "modulation/TendraMod.h"
+#include "state/ParameterIds.h"
 
 #include <chrono>
 #include <cmath>
@@ -35,15 +37,15 @@ void actBetweenBlocks (TendraAudioProcessor& p, int step, juce::MemoryBlock& sav
 {
     switch (step)
     {
-        case 1: p.captureRequest[0] = true; break;
-        case 2: p.captureRequest[1] = true; p.setParam ("morphEnable", 1.0f); p.setParam ("p3target", 13.0f); break;
+        case 1: p.snapshots.requestCapture (0); break;
+        case 2: p.snapshots.requestCapture (1); p.setParam (ParamId::morphEnable, 1.0f); p.setParam (ParamId::probeTarget (3), TendraMod::morph); break;
         case 3: saved = StateHelpers::save (p); break;
         case 4: p.applyPreset (3); FullPatch::enableMidi (p); break;
         case 5: StateHelpers::load (p, saved); break;
-        case 6: p.clearRequest[0] = true; p.setParam ("morphEnable", 0.0f); break;
+        case 6: p.snapshots.requestClear (0); p.setParam (ParamId::morphEnable, 0.0f); break;
         case 7: p.randomizePatch (false, false, false, false, random); FullPatch::enableMidi (p); break;
-        case 8: p.requestReseed(); p.setParam ("bypass", 1.0f); break;
-        case 9: p.setParam ("bypass", 0.0f); break;
+        case 8: p.requestReseed(); p.setParam (ParamId::bypass, 1.0f); break;
+        case 9: p.setParam (ParamId::bypass, 0.0f); break;
         default: break;
     }
 }
@@ -127,22 +129,22 @@ TEST (RealtimeMatrix, ABlockNeverWaitsForALock)
     FullPatch::everything (p);
     h.run (512);
 
-    p.captureRequest[0] = true;
+    p.snapshots.requestCapture (0);
 
     {
-        const juce::SpinLock::ScopedLockType display (p.fieldDisplayLock);
-        const juce::SpinLock::ScopedLockType snapshots (p.snapshotLock);
+        const auto display = p.fieldDisplay.hold();
+        const auto snapshots = p.snapshots.hold();
         const auto ticksBefore = p.getTickCount();
 
         auto block = std::async (std::launch::async, [&h] { h.run (2048); });
         ASSERT_EQ (block.wait_for (std::chrono::seconds (10)), std::future_status::ready) << "the block waited for a lock";
 
         EXPECT_GT (p.getTickCount(), ticksBefore); // ticks ran, only the display copy was skipped
-        EXPECT_TRUE (p.captureRequest[0].load());
+        EXPECT_TRUE (p.snapshots.isCaptureRequested (0));
         EXPECT_FALSE (p.field.hasSnap[0].load());
     }
 
     h.run (512);
-    EXPECT_FALSE (p.captureRequest[0].load());
+    EXPECT_FALSE (p.snapshots.isCaptureRequested (0));
     EXPECT_TRUE (p.field.hasSnap[0].load());
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "support/ProcessorHarness.h"
+#include "modulation/TendraMod.h"
+#include "state/ParameterIds.h"
 
 // A played note paints the field where its pitch and velocity say; the probe standing
 // there reads the spot and moves its target; the probe's value leaves as a control
@@ -11,11 +13,11 @@ TEST (RoadOfANote, NoteToFieldToProbeToSumToMidi)
     auto& p = h.processor;
 
     // Probe 3 stands at (0.4, 0.7), where note 60 at velocity 89 lands.
-    p.setParam ("p2target", 12.0f); // "Freq Shift"
-    p.setParam ("p2depth", 1.0f);
-    p.setParam ("midiOutEnable", 1.0f);
-    p.setParam ("mo2en", 1.0f);     // "Probe 3" on controller 22
-    p.setParam ("midiOutChan", 2.0f);
+    p.setParam (ParamId::probeTarget (2), TendraMod::freqShift);
+    p.setParam (ParamId::probeDepth (2), 1.0f);
+    p.setParam (ParamId::midiOutEnable, 1.0f);
+    p.setParam (ParamId::midiSourceEnable (2), 1.0f);     // "Probe 3" on controller 22
+    p.setParam (ParamId::midiOutChan, 2.0f);
 
     h.runSeconds (0.25);
     const float before = p.modulation.modSum[12].load();

@@ -49,7 +49,9 @@ long residentKilobytes()
 // The sizes of every container the processor exposes; none may change in a run.
 std::vector<size_t> containerSizes (const TendraAudioProcessor& p)
 {
-    std::vector<size_t> sizes { p.field.u.size(), p.field.v.size(), p.fieldDisplay.size() };
+    std::vector<float> shown;
+    p.fieldDisplay.copyTo (shown);
+    std::vector<size_t> sizes { p.field.u.size(), p.field.v.size(), shown.size() };
     for (int s = 0; s < 2; ++s)
         sizes.insert (sizes.end(), { p.field.snapU[(size_t) s].size(), p.field.snapV[(size_t) s].size() });
     return sizes;
@@ -110,7 +112,7 @@ TEST (Soak, AnHourOfAutomationNotesRollsAndStateRoundTrips)
             StateHelpers::load (p, StateHelpers::save (p));
 
         if (block % 37 == 0)
-            p.captureRequest[(size_t) random.nextInt (2)] = true;
+            p.snapshots.requestCapture (random.nextInt (2));
 
         h.midi.clear();
         if (random.nextInt (8) == 0)
@@ -136,8 +138,10 @@ TEST (Soak, AnHourOfAutomationNotesRollsAndStateRoundTrips)
         ASSERT_EQ (containerSizes (p), sizes) << "block " << block;
 
         if (block % blocksPerSecond == 0)
+        {
             for (int k = 0; k < 3; ++k) // the longest path a roll draws has 45 points
                 ASSERT_LE (p.scanPathToString (k).length(), 45 * 14) << "block " << block;
+        }
 
         if (block == 60 * blocksPerSecond || (block == totalBlocks - 1 && memoryAfterWarmUp == 0))
             memoryAfterWarmUp = residentKilobytes();
@@ -146,6 +150,8 @@ TEST (Soak, AnHourOfAutomationNotesRollsAndStateRoundTrips)
     EXPECT_GT (p.getTickCount(), (uint32_t) (soakSeconds() * 59));
     EXPECT_GT (loudest, 0.1f);
     if (memoryIsMeaningful)
+    {
         EXPECT_LT (residentKilobytes() - memoryAfterWarmUp, 8 * 1024) << "the process grew during the soak";
+    }
     RecordProperty ("blocks", std::to_string (totalBlocks));
 }

@@ -27,7 +27,7 @@ TEST (FloatArrayText, BytesAreLittleEndianInStandardBase64)
 TEST (FloatArrayText, RoundTripKeepsEveryBit)
 {
     const std::vector<float> values { 0.0f, -0.0f, 1.0f, 0.123456789f, std::numeric_limits<float>::denorm_min(),
-                                      std::numeric_limits<float>::infinity(), std::nanf ("7"), -3.5e38f };
+                                      std::numeric_limits<float>::infinity(), std::nanf ("7"), -std::numeric_limits<float>::max() };
     EXPECT_TRUE (bitEqual (FloatArrayText::decode (FloatArrayText::encode (values)), values));
 }
 
@@ -52,6 +52,8 @@ TEST (FloatArrayText, DecodingTakesWholeFloatsOrNothing)
         EXPECT_EQ (values.size(), c.floats) << c.text;
 
         if (c.floats > 0)
+        {
             EXPECT_EQ (values[0], 1.0f) << c.text;
+        }
     }
 }

@@ -82,13 +82,12 @@ TEST (SnapshotHandOver, ALoadWaitsWhileTheAudioThreadHasTheLock)
     // free again before the reader needs it, so the load lands whole.
     TendraAudioProcessor p;
     {
-        const juce::SpinLock::ScopedTryLockType audioThreadHasIt (p.snapshotLock);
-        ASSERT_TRUE (audioThreadHasIt.isLocked());
+        const auto audioThreadHasIt = p.snapshots.hold();
         takeRequests (p); // a block meanwhile skips the requests instead of waiting
     }
 
     load (p, stateWith (0.7f, 0.8f));
-    EXPECT_TRUE (p.pendingSnapLoad.load());
+    EXPECT_TRUE (p.snapshots.isLoadWaiting());
     takeRequests (p);
     EXPECT_TRUE (slotHolds (p, 0, 0.7f));
     EXPECT_TRUE (slotHolds (p, 1, 0.8f));

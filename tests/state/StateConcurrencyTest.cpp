@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/StateHelpers.h"
+#include "state/ParameterIds.h"
 
 #include <atomic>
 #include <thread>
@@ -32,7 +33,7 @@ TEST (StateConcurrency, SavesAndLoadsSeeWholeCapturesWhileBlocksCaptureAndClear)
     TendraAudioProcessor p;
     p.setRateAndBufferSizeDetails (48000.0, 800);
     p.prepareToPlay (48000.0, 800);
-    p.setParam ("morphEnable", 1.0f); // the field holds still between the paint and the capture
+    p.setParam (ParamId::morphEnable, 1.0f); // the field holds still between the paint and the capture
 
     std::atomic<bool> saverDone { false };
     std::atomic<int> blocks { 0 };
@@ -47,10 +48,10 @@ TEST (StateConcurrency, SavesAndLoadsSeeWholeCapturesWhileBlocksCaptureAndClear)
             const float value = (float) (k % 1000) / 1000.0f;
             std::fill (p.field.u.begin(), p.field.u.end(), value);
             std::fill (p.field.v.begin(), p.field.v.end(), value);
-            p.captureRequest[(size_t) (k % 2)] = true;
+            p.snapshots.requestCapture ((k % 2));
 
             if (k % 7 == 0)
-                p.clearRequest[(size_t) ((k / 7) % 2)] = true;
+                p.snapshots.requestClear (((k / 7) % 2));
 
             buffer.clear();
             p.processBlock (buffer, midi);
@@ -91,7 +92,11 @@ TEST (StateConcurrency, SavesAndLoadsSeeWholeCapturesWhileBlocksCaptureAndClear)
 
     // What the last loads installed is whole too.
     for (size_t s = 0; s < 2; ++s)
+    {
         if (p.field.hasSnap[s].load())
+        {
             for (float x : p.field.snapU[s])
                 ASSERT_EQ (x, p.field.snapV[s][0]);
+        }
+    }
 }

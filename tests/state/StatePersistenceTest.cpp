@@ -2,6 +2,7 @@
 
 #include "state/ParameterLayout.h"
 #include "support/StateHelpers.h"
+#include "state/ParameterIds.h"
 
 #include <algorithm>
 #include <map>
@@ -33,12 +34,12 @@ void makeEverythingNonDefault (TendraAudioProcessor& p)
     p.field.seed (5);
     for (int i = 0; i < 200; ++i)
         p.field.step();
-    p.captureRequest[0] = true;
+    p.snapshots.requestCapture (0);
     takeRequests (p);
 
     for (int i = 0; i < 50; ++i)
         p.field.step();
-    p.captureRequest[1] = true;
+    p.snapshots.requestCapture (1);
     takeRequests (p);
 }
 
@@ -184,7 +185,7 @@ TEST (StatePersistence, SnapshotsOnlyAsFarAsCaptured)
     TendraAudioProcessor p;
     captureConstant (p, 0, 0.9f, 0.1f);
     captureConstant (p, 1, 0.3f, 0.7f);
-    p.clearRequest[0] = true;
+    p.snapshots.requestClear (0);
     takeRequests (p);
 
     const auto block = save (p);
@@ -272,19 +273,19 @@ TEST (StatePersistence, ParametersMissingOrUnreadableReturnToTheirDefaults)
 {
     struct Case { const char* id; const char* value; float expected; };
     const Case cases[] = {
-        { "filtCutoff", nullptr, 1500.0f },    // no PARAM child at all
-        { "filtCutoff", "", 1500.0f },         // PARAM without a value
-        { "filtCutoff", "nan", 1500.0f },
-        { "filtCutoff", "1e9", 20000.0f },     // clamped by the framework
-        { "filtCutoff", "-inf", 20.0f },
-        { "mix", "0.25", 0.25f },
+        { ParamId::filtCutoff, nullptr, 1500.0f },    // no PARAM child at all
+        { ParamId::filtCutoff, "", 1500.0f },         // PARAM without a value
+        { ParamId::filtCutoff, "nan", 1500.0f },
+        { ParamId::filtCutoff, "1e9", 20000.0f },     // clamped by the framework
+        { ParamId::filtCutoff, "-inf", 20.0f },
+        { ParamId::mix, "0.25", 0.25f },
     };
 
     for (const auto& c : cases)
     {
         TendraAudioProcessor p;
-        p.setParam ("filtCutoff", 5000.0f);
-        p.setParam ("mix", 0.5f);
+        p.setParam (ParamId::filtCutoff, 5000.0f);
+        p.setParam (ParamId::mix, 0.5f);
         auto xml = toXml (save (p));
         auto* param = xml->getChildByAttribute ("id", c.id);
 
@@ -303,7 +304,7 @@ TEST (StatePersistence, ParametersMissingOrUnreadableReturnToTheirDefaults)
 TEST (StatePersistence, ForeignRootAndUnknownChildrenAreAppliedAndCarried)
 {
     TendraAudioProcessor source;
-    source.setParam ("feed", 0.02f);
+    source.setParam (ParamId::feed, 0.02f);
     source.setScanPathFromString (1, "0.1000,0.1000;0.9000,0.9000");
     captureConstant (source, 0, 0.2f, 0.4f);
 
@@ -317,7 +318,7 @@ TEST (StatePersistence, ForeignRootAndUnknownChildrenAreAppliedAndCarried)
     load (p, toBlock (*xml));
     takeRequests (p);
 
-    EXPECT_FLOAT_EQ (plain (p, "feed"), 0.02f);
+    EXPECT_FLOAT_EQ (plain (p, ParamId::feed), 0.02f);
     EXPECT_EQ (p.scanPathToString (1), "0.1000,0.1000;0.9000,0.9000");
     EXPECT_TRUE (p.field.hasSnap[0].load());
 
@@ -416,7 +417,7 @@ TEST (StatePersistence, DamagedBlocksChangeNothing)
     for (size_t i = 0; i < std::size (damaged); ++i)
     {
         load (p, damaged[i]);
-        EXPECT_FALSE (p.pendingSnapLoad.load()) << i;
+        EXPECT_FALSE (p.snapshots.isLoadWaiting()) << i;
         EXPECT_EQ (save (p), good) << i;
     }
 }

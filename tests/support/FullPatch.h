@@ -1,6 +1,8 @@
 #pragma once
 
+#include "modulation/TendraMod.h"
 #include "processor/PluginProcessor.h"
+#include "state/ParameterIds.h"
 
 /** Patches that put every part of the processor to work, for real-time, soak and
     stress tests and for benchmarks. */
@@ -10,50 +12,61 @@ namespace FullPatch
     three scans on drawn paths (one synced), proximity and the envelope; flow 1. */
 inline void routeEverySource (TendraAudioProcessor& p)
 {
-    p.setParam ("flow", 1.0f);
+    using namespace TendraMod;
+    namespace id = ParamId;
+    const Target probeTargets[] { filterCutoff, filterReso, filterMorph, grainSize };
+    const Target edgeTargets[] { grainMix, reverbSize, reverbMix, delayFeedback };
+    const EdgeLink edgeLinks[] { linkP1P2, linkP1P3, linkP1P4, linkP2P3 };
+    const EdgeRead edgeReads[] { readAverage, readContrast, readFlow, readAverage };
+    const Target scanTargets[] { pan, width, volume };
 
-    for (int n = 0; n < 4; ++n)
+    p.setParam (id::flow, 1.0f);
+
+    for (int n = 0; n < numProbes; ++n)
     {
-        const juce::String probe = "p" + juce::String (n), edge = "e" + juce::String (n);
-        p.setParam (probe + "target", (float) (1 + n));
-        p.setParam (probe + "depth", 0.5f);
-        p.setParam (edge + "conn", (float) (1 + n));
-        p.setParam (edge + "read", (float) (n % 3));
-        p.setParam (edge + "bend", 0.4f);
-        p.setParam (edge + "target", (float) (5 + n));
+        p.setParam (id::probeTarget (n), probeTargets[n]);
+        p.setParam (id::probeDepth (n), 0.5f);
+        p.setParam (id::edgeConn (n), edgeLinks[n]);
+        p.setParam (id::edgeRead (n), edgeReads[n]);
+        p.setParam (id::edgeBend (n), 0.4f);
+        p.setParam (id::edgeTarget (n), edgeTargets[n]);
     }
 
-    for (int n = 0; n < 3; ++n)
+    for (int n = 0; n < numScans; ++n)
     {
         p.setScanPathFromString (n, "0.1,0.2;0.8,0.3;0.5,0.9;0.2,0.6");
-        p.setParam ("s" + juce::String (n) + "target", (float) (9 + n));
+        p.setParam (id::scanTarget (n), scanTargets[n]);
     }
 
-    p.setParam ("s2sync", 1.0f);
-    p.setParam ("proxPair", 1.0f);
-    p.setParam ("proxTarget", 12.0f);
-    p.setParam ("envTarget", 13.0f);
+    p.setParam (id::scanSync (2), 1.0f);
+    p.setParam (id::proxPair, proximityS1S2);
+    p.setParam (id::proxTarget, freqShift);
+    p.setParam (id::envTarget, morph);
 }
 
 /** Every stage on, level match on, a partly wet mix. */
 inline void enableEveryStage (TendraAudioProcessor& p)
 {
-    for (auto* id : { "filterEnable", "grainEnable", "shiftEnable", "spaceEnable", "stereoEnable", "autoGain" })
-        p.setParam (id, 1.0f);
+    namespace id = ParamId;
 
-    p.setParam ("grainMix", 0.5f);
-    p.setParam ("shiftHz", 80.0f);
-    p.setParam ("mix", 0.8f);
+    for (auto* stage : { id::filterEnable, id::grainEnable, id::shiftEnable, id::spaceEnable, id::stereoEnable, id::autoGain })
+        p.setParam (stage, 1.0f);
+
+    p.setParam (id::grainMix, 0.5f);
+    p.setParam (id::shiftHz, 80.0f);
+    p.setParam (id::mix, 0.8f);
 }
 
 /** Notes paint the field and all thirteen sources leave as 14-bit control changes. */
 inline void enableMidi (TendraAudioProcessor& p)
 {
-    for (auto* id : { "reactEnable", "midiOutEnable", "midiOutHighRes" })
-        p.setParam (id, 1.0f);
+    namespace id = ParamId;
 
-    for (int n = 0; n < 13; ++n)
-        p.setParam ("mo" + juce::String (n) + "en", 1.0f);
+    for (auto* sw : { id::reactEnable, id::midiOutEnable, id::midiOutHighRes })
+        p.setParam (sw, 1.0f);
+
+    for (int n = 0; n < TendraMod::numSources; ++n)
+        p.setParam (id::midiSourceEnable (n), 1.0f);
 }
 
 inline void everything (TendraAudioProcessor& p)

@@ -2,6 +2,7 @@
 
 #include "support/ScanPathCheck.h"
 #include "support/StateHelpers.h"
+#include "state/ParameterIds.h"
 
 #include <cmath>
 #include <string>
@@ -10,7 +11,7 @@
     changes, blocks of any size with any MIDI bytes and any input, state saves and
     loads, prepare and release, layout changes, snapshot requests, presets, rolls)
     and checks after every block what the host relies on: the output is finite and
-    within the soft clip's bounds (or, while "bypass" is on, exactly the input), the
+    within the soft clip's bounds (or, while Bypass is on, exactly the input), the
     field stays within 0..1 and every published value is finite. Shared by the fuzzer
     and its corpus replay; returns an empty text or what went wrong. */
 namespace HostSequence
@@ -120,7 +121,7 @@ inline std::string run (const uint8_t* data, size_t size)
                 }
 
                 buffer.makeCopyOf (input);
-                const bool bypassed = p.apvts.getRawParameterValue ("bypass")->load() > 0.5f;
+                const bool bypassed = p.apvts.getRawParameterValue (ParamId::bypass)->load() > 0.5f;
                 p.processBlock (buffer, midi);
 
                 if (auto problem = checkBlock (p, input, buffer, bypassed); ! problem.empty())
@@ -165,7 +166,10 @@ inline std::string run (const uint8_t* data, size_t size)
             }
 
             case 6: // snapshot buttons
-                (bytes.pick (2) == 0 ? p.captureRequest : p.clearRequest)[(size_t) bytes.pick (2)] = true;
+                if (bytes.pick (2) == 0)
+                    p.snapshots.requestCapture (bytes.pick (2));
+                else
+                    p.snapshots.requestClear (bytes.pick (2));
                 break;
 
             case 7:

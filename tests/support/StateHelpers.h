@@ -57,7 +57,7 @@ inline void captureConstant (TendraAudioProcessor& p, int slot, float u, float v
 {
     std::fill (p.field.u.begin(), p.field.u.end(), u);
     std::fill (p.field.v.begin(), p.field.v.end(), v);
-    p.captureRequest[(size_t) slot] = true;
+    p.snapshots.requestCapture (slot);
     takeRequests (p);
 }
 }

@@ -2,6 +2,8 @@
 
 #include "state/ParameterLayout.h"
 #include "support/StateHelpers.h"
+#include "modulation/TendraMod.h"
+#include "state/ParameterIds.h"
 
 #include <cmath>
 #include <string>
@@ -17,8 +19,8 @@ constexpr size_t cells = (size_t) ReactionDiffusion::numCells;
 /** A processor with something in every part a load may change, so a change shows. */
 inline void prepareKnownState (TendraAudioProcessor& p)
 {
-    p.setParam ("filtCutoff", 3000.0f);
-    p.setParam ("envTarget", 13.0f); // the envelope moves the morph
+    p.setParam (ParamId::filtCutoff, 3000.0f);
+    p.setParam (ParamId::envTarget, TendraMod::morph); // the envelope moves the morph
     p.setScanPathFromString (0, "0.2,0.2;0.8,0.6");
     StateHelpers::captureConstant (p, 0, 0.75f, 0.125f);
 }
@@ -148,7 +150,7 @@ inline std::string checkBlock (const void* data, int size)
     p.setStateInformation (data, size);
 
     if (! readable && (! p.apvts.copyState().isEquivalentTo (treeBefore) || paths() != pathsBefore
-                       || p.pendingSnapLoad.load()))
+                       || p.snapshots.isLoadWaiting()))
         return "an unreadable block changed the state";
 
     juce::AudioBuffer<float> buffer (2, 800);

@@ -8,18 +8,9 @@ namespace FieldPicture
 juce::Image capture (TendraAudioProcessor& processor)
 {
     std::vector<float> cells;
-    int width = 0, height = 0;
-
-    {
-        const juce::SpinLock::ScopedLockType lock (processor.fieldDisplayLock);
-        cells = processor.fieldDisplay;
-        width = processor.fieldDisplayWidth;
-        height = processor.fieldDisplayHeight;
-    }
-
     juce::Image image;
 
-    if (! FieldColourMap::fillImage (image, cells.data(), cells.size(), width, height))
+    if (! FieldColourMap::fillImage (image, processor.fieldDisplay, cells))
         return {};
 
     return image;

@@ -9,6 +9,8 @@
 #include "presets/TendraPresets.h"
 #include "processor/PluginProcessor.h"
 #include "support/StateHelpers.h"
+#include "modulation/TendraMod.h"
+#include "state/ParameterIds.h"
 
 #include <cmath>
 #include <regex>
@@ -313,9 +315,9 @@ TEST_F (RenderTest, OutputEqualsTheProcessorDrivenWithTheSameBlocks)
 
             if (c.syncedDelay)
             {
-                p.setParam ("delaySync", 1.0f);
-                p.setParam ("delayDiv", 5.0f); // 1/8
-                p.setParam ("delayMix", 0.5f);
+                p.setParam (ParamId::delaySync, 1.0f);
+                p.setParam (ParamId::delayDiv, TendraMod::eighthNote);
+                p.setParam (ParamId::delayMix, 0.5f);
             }
         };
 
@@ -353,11 +355,13 @@ TEST_F (RenderTest, OutputEqualsTheProcessorDrivenWithTheSameBlocks)
         // The picture is the field at the end, cell for cell in the editor's colours.
         const auto picture = juce::ImageFileFormat::loadFrom (file ("field.png"));
         ASSERT_TRUE (picture.isValid()) << c.preset;
+        std::vector<float> shown;
+        direct.fieldDisplay.copyTo (shown);
         int wrongPixels = 0;
         for (int row = 0; row < ReactionDiffusion::height; ++row)
             for (int column = 0; column < ReactionDiffusion::width; ++column)
                 wrongPixels += picture.getPixelAt (column, row)
-                                       != FieldColourMap::colourFor (direct.fieldDisplay[(size_t) (row * ReactionDiffusion::width + column)])
+                                       != FieldColourMap::colourFor (shown[(size_t) (row * ReactionDiffusion::width + column)])
                                    ? 1 : 0;
         EXPECT_EQ (wrongPixels, 0) << c.preset;
     }
@@ -374,9 +378,9 @@ TEST_F (RenderTest, ControlChangesLeaveAsAMidiFileAtTheRenderTempo)
     {
         TendraAudioProcessor patch;
         patch.applyPreset (TendraRender::findPreset ("Drift Filter"));
-        patch.setParam ("midiOutEnable", 1.0f);
-        patch.setParam ("midiOutHighRes", 1.0f);
-        for (auto* id : { "mo0en", "mo1en", "mo2en", "mo3en", "mo12en" })
+        patch.setParam (ParamId::midiOutEnable, 1.0f);
+        patch.setParam (ParamId::midiOutHighRes, 1.0f);
+        for (const auto& id : { ParamId::midiSourceEnable (0), ParamId::midiSourceEnable (1), ParamId::midiSourceEnable (2), ParamId::midiSourceEnable (3), ParamId::midiSourceEnable (12) })
             patch.setParam (id, 1.0f);
         const auto block = StateHelpers::save (patch);
         file ("patch.state").replaceWithData (block.getData(), block.getSize());
