@@ -25,6 +25,9 @@ tendra_warn_sources(tests/hosts/HostCheckMain.cpp tests/hosts/HostChecks.cpp tes
 # The VST3 SDK's headers are a system's too: only Tendra's own lines warn.
 set_property(SOURCE tests/hosts/Vst3FactoryInfo.cpp APPEND PROPERTY
     COMPILE_OPTIONS -isystem "${JUCE_MODULES_DIR}/juce_audio_processors/format_types/VST3_SDK")
+# The version hosts must show; on this one file, so that JUCE is not compiled again here.
+set_property(SOURCE tests/hosts/HostChecks.cpp APPEND PROPERTY
+    COMPILE_DEFINITIONS "TENDRA_EXPECTED_VERSION=\"${PROJECT_VERSION}\"")
 
 target_compile_definitions(TendraHostCheck PRIVATE
     JUCE_PLUGINHOST_VST3=1
@@ -92,7 +95,7 @@ add_test(NAME LV2Turtle.ChoiceScalePoints
 add_test(NAME LV2Turtle.SchemaValidation
     COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/tests/hosts/lv2-validate.sh" "${tendra_lv2_bundle}")
 add_test(NAME LV2Turtle.AuthorAndLicence
-    COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/tests/hosts/lv2-metadata.sh" "${tendra_artefacts}/LV2")
+    COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/tests/hosts/lv2-metadata.sh" "${tendra_artefacts}/LV2" "${PROJECT_VERSION}")
 add_test(NAME LV2InJalv
     COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/tests/hosts/jalv-run.sh" "${tendra_artefacts}/LV2")
 set_tests_properties(LV2Turtle.ChoiceScalePoints LV2Turtle.SchemaValidation LV2Turtle.AuthorAndLicence LV2InJalv

@@ -44,3 +44,10 @@ add_test(NAME RenderCommandLine
 # The README's install and uninstall lines, into an empty home folder.
 add_test(NAME InstallAndUninstall
     COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/tests/install-check.sh" "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_BINARY_DIR}")
+
+# The Debian package built from these artefacts, unpacked and checked (label package:
+# ctest -L package).
+add_test(NAME DebianPackage
+    COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/tests/package/package-check.sh"
+            "${CMAKE_BINARY_DIR}" "${PROJECT_VERSION}" $<TARGET_FILE:TendraHostCheck>)
+set_tests_properties(DebianPackage PROPERTIES TIMEOUT 300 LABELS package)

@@ -32,16 +32,9 @@ lv2="$HOME/.lv2/Tendra.lv2"
 desktop="$data_home/applications/dev.tendra.Tendra.desktop"
 icon="$data_home/icons/hicolor/scalable/apps/dev.tendra.Tendra.svg"
 
-refresh_menus() {
-    if command -v update-desktop-database > /dev/null; then
-        update-desktop-database -q "$data_home/applications" || true
-    fi
-}
-
 if [ "$action" = uninstall ]; then
     rm -rf "$vst3" "$lv2"
     rm -f "$bin_dir/tendra" "$bin_dir/tendra-render" "$desktop" "$icon"
-    refresh_menus
     echo "Tendra removed."
     exit 0
 fi
@@ -65,7 +58,8 @@ install -m 755 "$artefacts/Standalone/Tendra" "$bin_dir/tendra"
 install -m 755 "$build_dir/tendra-render" "$bin_dir/tendra-render"
 install -m 644 "$source_dir/packaging/tendra.desktop" "$desktop"
 install -m 644 "$source_dir/packaging/tendra.svg" "$icon"
-refresh_menus
+# Menus pick the entry up by themselves. It names no MIME types, so there is no desktop
+# database to refresh (update-desktop-database would leave a cache behind on uninstall).
 
 echo "Tendra installed:"
 echo "  VST3        $vst3"

@@ -8,6 +8,10 @@
 # closing. Audio runs on a dummy JACK server, so no sound card is needed. Installs what
 # it needs and builds through scripts/setup.sh.
 #
+# Last it writes the pictures that README.md and docs/manual.md show, into docs/images/
+# (committed): the window with a living field, its regions numbered, each page, the
+# effect strip, and the patterns and a played field as tendra-render draws them.
+#
 #     scripts/screenshots.sh [output folder]      (default: build/screenshots)
 #
 # Steps are functions, so further scenes (dragging a probe, drawing a scan) can be
@@ -17,6 +21,7 @@ cd "$(dirname "$0")/.."
 
 out="${1:-build/screenshots}"
 app="build/TendraCore_artefacts/Release/Standalone/Tendra"
+render="build/tendra-render"
 readonly editor_width=920 editor_height=600
 
 # --- Where the scenes click, on the 920 x 600 canvas ----------------------------------
@@ -35,6 +40,14 @@ readonly draw_scan1_x=852 draw_scan1_y=115             # "Draw" of S1: pageArea 
 readonly probe_from_x=191 probe_from_y=203 probe_to_x=104 probe_to_y=365
 readonly probe4_x=441 probe4_y=329
 readonly stroke_from_x=76 stroke_from_y=420 stroke_to_x=560 stroke_to_y=120
+# The documentation's pictures: the preset selector in headerControls, edge 1's link
+# selector (pageArea + (2, 13)), and the parts of the window they show.
+readonly preset_x=749 preset_y=28 edge1_link_x=644 edge1_link_y=117
+readonly page_box="300x236+610+62" controls_box="300x176+610+294" header_box="340x40+580+8"
+readonly strip_box="896x104+12+480" # the effect strip, without the window's resize corner
+# The regions the manual numbers: field, pages, fieldControls, morphRow, actionRow, the
+# random button and preset selector, effectStrip (each a little larger than its region).
+readonly region_boxes=("584x396+16+68" "290x226+615+67" "290x92+615+300" "290x30+615+395" "290x40+615+425" "232x28+594+14" "888x108+16+484")
 
 xvfb_pid=""
 jack_pid=""
@@ -280,6 +293,155 @@ sys.exit(0 if ok else 1)
 PY
 }
 
+# --- Pictures for the documentation (docs/images/, committed) ---------------------------
+# The window with a living field, its regions, the pages and the strip, from the
+# application; the six patterns and a played field from tendra-render, which gives the
+# same field for the same settings on every run. Each PNG is kept small: at most 128
+# colours (no dithering; the eye sees no difference here), then optipng.
+
+readonly docs="docs/images"
+
+optimise() {
+    convert "$1" +dither -colors 128 "$1"
+    optipng -quiet -o2 -strip all "$1"
+}
+
+# doc_shot NAME [BOX]: the editor, or the part BOX (WxH+X+Y on the canvas) of it.
+doc_shot() {
+    local box="${2:-${editor_width}x${editor_height}+0+0}" w h x y
+    IFS='x+' read -r w h x y <<<"$box"
+    park_mouse
+    sleep 0.4
+    import -display "$DISPLAY" -window root -crop "${w}x${h}+$((editor_x + x))+$((editor_y + y))" +repage "$docs/$1.png"
+    optimise "$docs/$1.png"
+    log "$docs/$1.png"
+}
+
+# choose_item X Y N: opens the selector at a canvas position and picks its N-th item
+# with the keyboard, as the arrow keys and Return do in its menu.
+choose_item() {
+    click_at "$1" "$2"
+    local i
+    for i in $(seq "$3"); do xdotool key Down; sleep 0.05; done
+    xdotool key Return
+    sleep 0.5
+}
+
+# label_regions NAME: the window picture with the manual's regions outlined and numbered.
+label_regions() {
+    local picture="$docs/$1.png" args=() k w h x y
+    for k in "${!region_boxes[@]}"; do
+        IFS='x+' read -r w h x y <<<"${region_boxes[$k]}"
+        args+=(-stroke '#a14848' -strokewidth 2 -fill none -draw "roundrectangle $x,$y $((x + w)),$((y + h)) 6,6")
+        args+=(-stroke none -fill '#a14848' -draw "circle $((x + 2)),$((y + 2)) $((x + 13)),$((y + 2))")
+        args+=(-fill white -annotate "+$((x - 2))+$((y + 8))" "$((k + 1))")
+    done
+    convert "$docs/window.png" -font /usr/share/fonts/truetype/lato/Lato-Bold.ttf -pointsize 15 "${args[@]}" "$picture"
+    optimise "$picture"
+    log "$picture"
+}
+
+# The window as the README shows it: the factory preset "Tidal Reverb" (a moving
+# pattern, a scan circling, the reverb on), an edge between probes 1 and 2, and half a
+# minute for the field to grow. Then the regions, each page, the strip.
+docs_window() {
+    rm -rf "$scratch/.config" # a fresh start, not the state the scenes above saved
+    start_app
+    choose_item "$preset_x" "$preset_y" 2             # preset: Tidal Reverb
+    click_at "${tab_x[1]}" "$tab_y"                    # EDGES
+    choose_item "$edge1_link_x" "$edge1_link_y" 1      # edge 1: P1-P2
+    click_at "${tab_x[0]}" "$tab_y"                    # PROBES
+    sleep 30
+    shot docs-field-1
+    sleep 1
+    shot docs-field-2
+    local n
+    n="$(changed_pixels "$out/docs-field-1.png" "$out/docs-field-2.png" "$field_box")"
+    log "with the preset, the field view changed in $n pixels in a second"
+    [ "$n" -gt 20000 ] || fail "the preset's field does not move: was Tidal Reverb chosen?"
+    doc_shot window
+    label_regions window-regions
+    doc_shot field-view "$field_box"
+    for k in "${!tab_names[@]}"; do
+        click_at "${tab_x[$k]}" "$tab_y"
+        doc_shot "page-${tab_names[$k]}" "$page_box"
+    done
+    click_at "${tab_x[0]}" "$tab_y"
+    doc_shot field-controls "$controls_box"
+    doc_shot header "$header_box"
+    doc_shot effect-strip "$strip_box"
+}
+
+# The field alone, as tendra-render draws it (one pixel a cell), stretched three times
+# as the field view stretches it.
+# field_png NAME FEED KILL FLOW SECONDS [MIDI_FILE]
+field_png() {
+    local name="$1" seconds="$5" midi=()
+    [ -n "${6:-}" ] && midi=(--midi "$6")
+    python3 - "$scratch/field.state" "$2" "$3" "$4" "$scratch/silence.wav" "$seconds" <<'PY'
+import struct, sys, wave
+path, feed, kill, flow, wav, seconds = sys.argv[1:]
+# A saved state with only these parameters; the rest keep their defaults.
+xml = ('<?xml version="1.0" encoding="UTF-8"?>\n<TendraState><PARAM id="feed" value="%s"/>'
+       '<PARAM id="kill" value="%s"/><PARAM id="flow" value="%s"/></TendraState>' % (feed, kill, flow)).encode() + b"\0"
+open(path, "wb").write(struct.pack("<II", 0x21324356, len(xml)) + xml)
+w = wave.open(wav, "wb"); w.setnchannels(1); w.setsampwidth(2); w.setframerate(8000)
+w.writeframes(b"\0\0" * int(float(seconds) * 8000)); w.close()
+PY
+    "$render" --state "$scratch/field.state" "${midi[@]}" --tail 0 --field-png "$scratch/$name.png" \
+        "$scratch/silence.wav" "$scratch/silence-out.wav" > /dev/null
+    convert "$scratch/$name.png" -filter Triangle -resize 300% "$scratch/$name.png"
+}
+
+# frames NAME PICTURES...: pictures side by side, as one optimised PNG.
+frames() {
+    local name="$1"; shift
+    convert "$@" -bordercolor '#beb095' -border 3 +append "$docs/$name.png"
+    optimise "$docs/$name.png"
+    log "$docs/$name.png"
+}
+
+# What the manual says of the patterns, in pictures: Drift keeps moving (a second
+# apart, a minute in); Cells and Pulse grow over the field and then stand still; Spots,
+# Coral and Stripes keep the starting squares; notes played on Coral grow outlines.
+docs_patterns() {
+    field_png drift-60 0.014 0.045 0.4 60
+    field_png drift-61 0.014 0.045 0.4 61
+    field_png drift-62 0.014 0.045 0.4 62
+    frames pattern-drift "$scratch/drift-60.png" "$scratch/drift-61.png" "$scratch/drift-62.png"
+    for pattern in "cells 0.039 0.058" "pulse 0.025 0.06"; do
+        read -r name feed kill <<<"$pattern"
+        field_png "$name-5" "$feed" "$kill" 0.4 5
+        field_png "$name-15" "$feed" "$kill" 0.4 15
+        field_png "$name-120" "$feed" "$kill" 0.4 120
+        frames "pattern-$name" "$scratch/$name-5.png" "$scratch/$name-15.png" "$scratch/$name-120.png"
+    done
+    field_png spots-120 0.0367 0.0649 0.4 120
+    field_png coral-120 0.0545 0.062 0.4 120
+    field_png stripes-120 0.058 0.065 0.4 120
+    frames pattern-still "$scratch/spots-120.png" "$scratch/coral-120.png" "$scratch/stripes-120.png"
+
+    # A minute of notes, one every two seconds across the keyboard, on the default Coral.
+    python3 - "$scratch/notes.mid" <<'PY'
+import random, struct, sys
+random.seed(3)
+def var(n):
+    out = [n & 0x7F]
+    while n > 0x7F:
+        n >>= 7; out.insert(0, (n & 0x7F) | 0x80)
+    return bytes(out)
+track = b""
+for k in range(30):  # 480 ticks a beat at 120 BPM: 960 ticks are two seconds
+    note, velocity = random.randint(40, 90), random.randint(30, 120)
+    track += var(0 if k == 0 else 900) + bytes([0x90, note, velocity]) + var(60) + bytes([0x80, note, 0])
+track += b"\x00\xff\x2f\x00"
+open(sys.argv[1], "wb").write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 480) + b"MTrk" + struct.pack(">I", len(track)) + track)
+PY
+    field_png notes-20 0.0545 0.062 0.4 20 "$scratch/notes.mid"
+    field_png notes-60 0.0545 0.062 0.4 60 "$scratch/notes.mid"
+    frames field-notes "$scratch/notes-20.png" "$scratch/notes-60.png"
+}
+
 main() {
     scripts/setup.sh
     mkdir -p "$out"
@@ -304,6 +466,9 @@ main() {
     draw_scan
     check_saved_state # closes the application
 
+    mkdir -p "$docs"
+    docs_window
+    docs_patterns
     stop
 }
 

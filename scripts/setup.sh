@@ -12,9 +12,13 @@ packages=(
     libgtest-dev libbenchmark-dev
     fonts-lato                       # the header typeface, embedded into the build as binary data
     xvfb imagemagick xdotool         # screenshots of the standalone under a virtual display
+    optipng                          # ... and the documentation's pictures made small
     jackd2 python3                   # ... with audio on a dummy JACK server; the saved state read back
     # Real-host tests: LV2 schemas and tools, jalv on the dummy JACK server, xvfb-run's xauth
     lv2-dev sordi lilv-utils jalv xauth
+    # The Debian package: tendra-render(1) from --help, dpkg-shlibdeps, and the checks of
+    # what it holds
+    help2man dpkg-dev lintian appstream desktop-file-utils file
 )
 
 missing=()

@@ -98,7 +98,9 @@ void paint (juce::Graphics& g, int w, int h, const juce::Image& icon, const Head
 
     g.setColour (Theme::textSecondary);
     g.setFont (type.plain (12.0f));
-    g.drawText ("v1.3", juce::Rectangle<int> (w - 74, 0, 58, headerHeight), juce::Justification::centredRight, true);
+    // Major and minor of the project version (CMakeLists.txt), e.g. "v1.3".
+    const auto version = juce::StringArray::fromTokens (JucePlugin_VersionString, ".", "");
+    g.drawText ("v" + version[0] + "." + version[1], juce::Rectangle<int> (w - 74, 0, 58, headerHeight), juce::Justification::centredRight, true);
 
     const int band = juce::jmin (h, bottomBandHeight);
     g.setColour (Theme::surface.withAlpha ((juce::uint8) 0x80));

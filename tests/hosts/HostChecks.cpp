@@ -379,6 +379,9 @@ void description (LoadedPlugin& plugin, Failures& failures)
 
     failures.expect (d.name == "Tendra" && p.getName() == "Tendra", "name " + d.name);
     failures.expect (d.manufacturerName == "Tendra", "manufacturer " + d.manufacturerName);
+    // The VST3 class info carries the project version; JUCE's LV2 host reads none (lv2-metadata.sh checks the Turtle).
+    if (! plugin.isLv2())
+        failures.expect (d.version == TENDRA_EXPECTED_VERSION, "version \"" + d.version + "\"");
     failures.expect (! d.isInstrument, "listed as an instrument");
     failures.expect (d.numInputChannels == 2 && d.numOutputChannels == 2,
                      "description has " + juce::String (d.numInputChannels) + " in / " + juce::String (d.numOutputChannels) + " out");

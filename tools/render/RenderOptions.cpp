@@ -35,7 +35,7 @@ CommandLine failure (const juce::String& message)
 }
 
 const char* const valueOptions[] = { "--preset", "--state", "--midi", "--bpm", "--block", "--tail", "--cc-out", "--field-png" };
-const char* const flagOptions[] = { "--float", "--help", "--list-presets" };
+const char* const flagOptions[] = { "--float", "--help", "--version", "--list-presets" };
 
 bool isOneOf (const juce::String& name, const char* const* begin, const char* const* end)
 {
@@ -102,6 +102,12 @@ CommandLine parse (const juce::StringArray& arguments, const juce::File& working
     if (flags.contains ("--help"))
     {
         result.action = Action::help;
+        return result;
+    }
+
+    if (flags.contains ("--version"))
+    {
+        result.action = Action::version;
         return result;
     }
 
@@ -224,6 +230,7 @@ More results:
 
   --list-presets        print the factory presets' names, one a line, and exit
   --help                print this text and exit
+  --version             print the version and exit
 
 The field starts from the same seed on every run, so the same command gives the
 same result. A progress bar is drawn while standard error is a terminal. At the

@@ -21,7 +21,7 @@ namespace RenderOptions
         juce::File fieldPng;             // where the field picture goes; File() for none
     };
 
-    enum class Action { render, help, listPresets, error };
+    enum class Action { render, help, version, listPresets, error };
 
     struct CommandLine
     {

@@ -285,6 +285,10 @@ int run (const juce::StringArray& arguments, std::ostream& out, std::ostream& er
                 out << RenderOptions::helpText();
                 return exitOk;
 
+            case RenderOptions::Action::version:
+                out << "tendra-render " << JucePlugin_VersionString << "\n";
+                return exitOk;
+
             case RenderOptions::Action::listPresets:
                 for (const auto& preset : TendraPresets::all())
                     out << preset.name << "\n";

@@ -55,6 +55,9 @@ TEST (RenderOptions, HelpAndPresetListNeedNoFiles)
     EXPECT_EQ (parseLine ("--help").action, Action::help);
     EXPECT_EQ (parseLine ("in.wav --help --bogus-value-after").action, Action::error); // unknown options still count
     EXPECT_EQ (parseLine ("in.wav --help").action, Action::help);
+    EXPECT_EQ (parseLine ("--version").action, Action::version);
+    EXPECT_EQ (parseLine ("--version in.wav").action, Action::version);
+    EXPECT_EQ (parseLine ("--version=1").action, Action::error);
     EXPECT_EQ (parseLine ("--list-presets").action, Action::listPresets);
     EXPECT_EQ (parseLine ("--block 0 --list-presets").action, Action::listPresets);
 }
@@ -107,6 +110,6 @@ TEST (RenderOptions, HelpExplainsEveryOption)
     const auto help = helpText();
 
     for (auto* option : { "--preset NAME", "--state FILE", "--midi FILE", "--bpm N", "--block N", "--tail SECONDS", "--float",
-                          "--cc-out FILE.mid", "--field-png FILE", "--list-presets", "--help", "INPUT", "OUTPUT", "Exit status" })
+                          "--cc-out FILE.mid", "--field-png FILE", "--list-presets", "--help", "--version", "INPUT", "OUTPUT", "Exit status" })
         EXPECT_TRUE (help.contains (option)) << option;
 }

@@ -13,6 +13,7 @@
 #include "state/ParameterIds.h"
 
 #include <cmath>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -515,6 +516,12 @@ TEST_F (RenderTest, ProgressBarOnlyWhenAskedAndTheListOfPresets)
     const auto help = render ("--help");
     EXPECT_EQ (help.status, 0);
     EXPECT_NE (help.out.find ("Usage: tendra-render [options] INPUT OUTPUT"), std::string::npos);
+
+    // One line, the program's name and the project version, as help2man and users expect.
+    const auto version = render ("--version");
+    EXPECT_EQ (version.status, 0);
+    EXPECT_EQ (version.out, "tendra-render " JucePlugin_VersionString "\n");
+    EXPECT_TRUE (std::regex_match (version.out, std::regex ("tendra-render [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
 }
 
 TEST_F (RenderTest, PresetNamesIgnoreLetterCase)
