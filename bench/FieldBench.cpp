@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "field/FieldSweep.h"
 #include "field/ReactionDiffusion.h"
 #include "support/ReferenceSweep.h"
 
@@ -60,6 +61,37 @@ void BM_FieldIteration (benchmark::State& state)
     state.counters["speedup_vs_plain"] = plain / fast;
 }
 BENCHMARK (BM_FieldIteration);
+
+// Each compiled instruction-set variant of the sweep this CPU can run, by its position
+// in FieldSweep::variants() (widest first).
+void BM_FieldSweepVariant (benchmark::State& state)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const auto variants = FieldSweep::variants();
+    const auto index = (size_t) state.range (0);
+
+    if (index >= (size_t) (variants.end() - variants.begin()) || ! variants.begin()[index].supported)
+    {
+        state.SkipWithError ("variant not compiled or not supported by this CPU");
+        return;
+    }
+
+    const auto& variant = variants.begin()[index];
+    state.SetLabel (variant.name);
+    auto field = evolvedField();
+    const auto start = std::chrono::steady_clock::now();
+
+    for (auto _ : state)
+    {
+        variant.iterate (field.u.data(), field.v.data(), field.uNext.data(), field.vNext.data(), field.feed, field.kill);
+        field.u.swap (field.uNext);
+        field.v.swap (field.vNext);
+        benchmark::DoNotOptimize (field.v.data());
+    }
+
+    state.counters["ns_per_cell"] = nanosecondsPerCell (start, state.iterations());
+}
+BENCHMARK (BM_FieldSweepVariant)->DenseRange (0, 2);
 
 void BM_PlainReferenceIteration (benchmark::State& state)
 {

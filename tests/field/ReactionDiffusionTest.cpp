@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "field/FieldSweep.h"
 #include "field/ReactionDiffusion.h"
 #include "support/ReferenceSweep.h"
 
@@ -52,6 +53,46 @@ TEST (ReactionDiffusion, FastSweepMatchesPlainRuleBitForBit)
         EXPECT_TRUE (bitEqual (fast.u, plain.u)) << "feed " << rates.feed << " kill " << rates.kill;
         EXPECT_TRUE (bitEqual (fast.v, plain.v)) << "feed " << rates.feed << " kill " << rates.kill;
     }
+}
+
+// The sweep is compiled once per instruction set and the CPU picks one at start-up;
+// every variant this machine can run must give the plain rule's bits, not only the one
+// step() happens to use here.
+TEST (ReactionDiffusion, EveryInstructionSetVariantMatchesPlainRuleBitForBit)
+{
+    juce::ScopedNoDenormals noDenormals;
+    int variantsRun = 0;
+
+    for (const auto& variant : FieldSweep::variants())
+    {
+        if (! variant.supported)
+            continue;
+
+        ++variantsRun;
+
+        for (const auto& rates : rateCases)
+        {
+            ReactionDiffusion fast, plain;
+            fast.seed (11);
+            plain.seed (11);
+            fast.feed = plain.feed = rates.feed;
+            fast.kill = plain.kill = rates.kill;
+
+            for (int i = 0; i < 300; ++i)
+            {
+                variant.iterate (fast.u.data(), fast.v.data(), fast.uNext.data(), fast.vNext.data(), fast.feed, fast.kill);
+                fast.u.swap (fast.uNext);
+                fast.v.swap (fast.vNext);
+                referenceStep (plain);
+            }
+
+            EXPECT_TRUE (bitEqual (fast.u, plain.u)) << variant.name << " feed " << rates.feed << " kill " << rates.kill;
+            EXPECT_TRUE (bitEqual (fast.v, plain.v)) << variant.name << " feed " << rates.feed << " kill " << rates.kill;
+        }
+    }
+
+    // The plain C++ variant runs everywhere.
+    EXPECT_GE (variantsRun, 1);
 }
 
 TEST (ReactionDiffusion, SeedIsDeterministicAndStampsHalfSquares)
