@@ -5,10 +5,12 @@
 #include <array>
 #include <vector>
 
+#include "dsp/BlockReverb.h"
 #include "dsp/Glide.h"
 
 /** A feedback delay (up to 1.2 s, low-pass damped in the loop) followed in series by
-    juce::Reverb. Mono or stereo: channels from the third on pass untouched.
+    juce::Reverb's reverb (as BlockReverb, the same bits faster). Mono or stereo: channels
+    from the third on pass untouched.
 
     Nothing jumps: a new delay time crossfades linearly from the old read position to the
     new one over 10 ms (a time asked for during a crossfade waits for it to end, the
@@ -55,7 +57,7 @@ public:
     static double delayTimeMs (bool sync, float freeMs, float division, double bpm) noexcept;
 
     std::vector<std::vector<float>> buffers; // one delay line per prepared channel (at most two)
-    juce::Reverb reverb;
+    BlockReverb reverb;
     int delayLength = 0;         // samples in each line
     int writeIndex = 0;          // shared write position of all lines
     float delaySamples = 4800.0f; // delay time in samples the read position is at or crossfading to
