@@ -16,15 +16,7 @@ constexpr float squaredA[] = { square (FreqShifter::pathA[0]), square (FreqShift
 constexpr float squaredB[] = { square (FreqShifter::pathB[0]), square (FreqShifter::pathB[1]),
                                square (FreqShifter::pathB[2]), square (FreqShifter::pathB[3]) };
 
-inline float allpass (Section& s, float a2, float x) noexcept
-{
-    const float y = a2 * (x + s.y2) - s.x2;
-    s.x2 = s.x1;
-    s.x1 = x;
-    s.y2 = s.y1;
-    s.y1 = y;
-    return y;
-}
+using Lanes = float __attribute__ ((vector_size (16)));
 
 bool isFinite (const FreqShifter::Channel& c) noexcept
 {
@@ -52,6 +44,79 @@ void FreqShifter::setParams (double newShiftHz, float mix) noexcept
 
     shiftHz = newShiftHz;
     wetMix = juce::jlimit (0.0f, 1.0f, mix);
+}
+
+// Four allpass chains run side by side, one vector lane each: a channel's path A (fed
+// the previous input) and path B (fed the input), for up to two channels. Each lane
+// does exactly the arithmetic of one chain; together they keep the vector unit busy
+// instead of waiting on one chain at a time.
+void FreqShifter::processRun (Channel& first, Channel* second, float* firstData, float* secondData, int n,
+                              const float* sines, const float* cosines, bool gliding, int offset) noexcept
+{
+    Channel unused;
+    Channel* owners[] { &first, second != nullptr ? second : &unused };
+    Lanes coefficient[sectionsPerPath], x1[sectionsPerPath], x2[sectionsPerPath], y1[sectionsPerPath], y2[sectionsPerPath];
+
+    auto sectionOf = [&owners] (int k, int lane) -> Section&
+    {
+        return owners[lane / 2]->sections[(size_t) (k + (lane % 2) * sectionsPerPath)];
+    };
+
+    for (int k = 0; k < sectionsPerPath; ++k)
+    {
+        coefficient[k] = Lanes { squaredA[k], squaredB[k], squaredA[k], squaredB[k] };
+
+        for (int l = 0; l < 4; ++l)
+        {
+            const auto& section = sectionOf (k, l);
+            x1[k][l] = section.x1;
+            x2[k][l] = section.x2;
+            y1[k][l] = section.y1;
+            y2[k][l] = section.y2;
+        }
+    }
+
+    float z1[2] = { first.z1, owners[1]->z1 };
+
+    for (int j = 0; j < n; ++j)
+    {
+        const float x[2] = { firstData[j], secondData != nullptr ? secondData[j] : 0.0f };
+        Lanes in { z1[0], x[0], z1[1], x[1] };
+
+        for (int k = 0; k < sectionsPerPath; ++k)
+        {
+            const Lanes y = coefficient[k] * (in + y2[k]) - x2[k];
+            x2[k] = x1[k];
+            x1[k] = in;
+            y2[k] = y1[k];
+            y1[k] = y;
+            in = y;
+        }
+
+        z1[0] = x[0];
+        z1[1] = x[1];
+
+        const float mix = gliding ? mixGlide.at (offset + j) : wetMix;
+        firstData[j] = (1.0f - mix) * x[0] + (in[0] * cosines[j] + in[1] * sines[j]) * mix;
+
+        if (secondData != nullptr)
+            secondData[j] = (1.0f - mix) * x[1] + (in[2] * cosines[j] + in[3] * sines[j]) * mix;
+    }
+
+    for (int k = 0; k < sectionsPerPath; ++k)
+    {
+        for (int l = 0; l < 4; ++l)
+        {
+            auto& section = sectionOf (k, l);
+            section.x1 = x1[k][l];
+            section.x2 = x2[k][l];
+            section.y1 = y1[k][l];
+            section.y2 = y2[k][l];
+        }
+    }
+
+    first.z1 = z1[0];
+    owners[1]->z1 = z1[1];
 }
 
 void FreqShifter::process (juce::AudioBuffer<float>& buffer) noexcept
@@ -90,29 +155,12 @@ void FreqShifter::process (juce::AudioBuffer<float>& buffer) noexcept
                 phase += twoPi;
         }
 
-        for (int ch = 0; ch < numChannels; ++ch)
+        for (int ch = 0; ch < numChannels; ch += 2)
         {
-            auto& state = channels[(size_t) ch];
-            float* data = buffer.getWritePointer (ch, start);
-
-            for (int j = 0; j < n; ++j)
-            {
-                const float x = data[j];
-
-                float in = state.z1;
-                for (int k = 0; k < sectionsPerPath; ++k)
-                    in = allpass (state.sections[(size_t) k], squaredA[k], in);
-
-                float quad = x;
-                for (int k = 0; k < sectionsPerPath; ++k)
-                    quad = allpass (state.sections[(size_t) (sectionsPerPath + k)], squaredB[k], quad);
-
-                state.z1 = x;
-
-                const float shifted = in * cosines[j] + quad * sines[j];
-                const float mix = gliding ? mixGlide.at (start + j) : wetMix;
-                data[j] = (1.0f - mix) * x + shifted * mix;
-            }
+            const bool pair = ch + 1 < numChannels;
+            processRun (channels[(size_t) ch], pair ? &channels[(size_t) ch + 1] : nullptr,
+                        buffer.getWritePointer (ch, start), pair ? buffer.getWritePointer (ch + 1, start) : nullptr,
+                        n, sines, cosines, gliding, start);
         }
     }
 

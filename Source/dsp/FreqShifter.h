@@ -60,5 +60,8 @@ public:
     float wetMix = 1.0f;  // 0..1
 
 private:
+    void processRun (Channel& first, Channel* second, float* firstData, float* secondData, int n,
+                     const float* sines, const float* cosines, bool gliding, int offset) noexcept;
+
     Glide mixGlide;
 };

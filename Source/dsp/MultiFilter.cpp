@@ -93,22 +93,49 @@ inline float tick (MultiFilter::State& s, float x, float k, float a1, float a2, 
     return blend < 0.5f ? low + 2.0f * blend * (band - low)
                         : band + (2.0f * blend - 1.0f) * (high - band);
 }
+
+// Each sample waits for the last one's integrators, so a channel alone leaves the CPU
+// mostly idle: two channels go through the same loop, their chains side by side.
+template <typename Blend>
+void filterSpan (float* const* data, MultiFilter::State* states, int numChannels, int start, int end,
+                 float k, float a1, float a2, float a3, Blend&& blendAt) noexcept
+{
+    int ch = 0;
+
+    for (; ch + 1 < numChannels; ch += 2)
+    {
+        float* left = data[ch];
+        float* right = data[ch + 1];
+        auto sl = states[ch], sr = states[ch + 1];
+
+        for (int i = start; i < end; ++i)
+        {
+            const float blend = blendAt (i);
+            left[i] = tick (sl, left[i], k, a1, a2, a3, blend);
+            right[i] = tick (sr, right[i], k, a1, a2, a3, blend);
+        }
+
+        states[ch] = sl;
+        states[ch + 1] = sr;
+    }
+
+    for (; ch < numChannels; ++ch)
+    {
+        float* x = data[ch];
+        auto s = states[ch];
+
+        for (int i = start; i < end; ++i)
+            x[i] = tick (s, x[i], k, a1, a2, a3, blendAt (i));
+
+        states[ch] = s;
+    }
+}
 }
 
 void MultiFilter::processSteady (juce::AudioBuffer<float>& buffer, int numChannels) noexcept
 {
-    const int numSamples = buffer.getNumSamples();
-
-    for (int ch = 0; ch < numChannels; ++ch)
-    {
-        auto* data = buffer.getWritePointer (ch);
-        State s = states[(size_t) ch];
-
-        for (int i = 0; i < numSamples; ++i)
-            data[i] = tick (s, data[i], k, a1, a2, a3, blend);
-
-        states[(size_t) ch] = s;
-    }
+    filterSpan (buffer.getArrayOfWritePointers(), states.data(), numChannels, 0, buffer.getNumSamples(),
+                k, a1, a2, a3, [b = blend] (int) { return b; });
 }
 
 void MultiFilter::processGliding (juce::AudioBuffer<float>& buffer, int numChannels) noexcept
@@ -121,15 +148,7 @@ void MultiFilter::processGliding (juce::AudioBuffer<float>& buffer, int numChann
         const int end = std::min (numSamples, start + coefficientPiece);
         const auto c = end == numSamples ? target : coefficientsFor (std::exp2 (cutoffGlide.at (end - 1)), qGlide.at (end - 1));
 
-        for (int ch = 0; ch < numChannels; ++ch)
-        {
-            auto* data = buffer.getWritePointer (ch);
-            State s = states[(size_t) ch];
-
-            for (int i = start; i < end; ++i)
-                data[i] = tick (s, data[i], c.k, c.a1, c.a2, c.a3, i == numSamples - 1 ? blend : std::max (0.0f, blendGlide.at (i)));
-
-            states[(size_t) ch] = s;
-        }
+        filterSpan (buffer.getArrayOfWritePointers(), states.data(), numChannels, start, end, c.k, c.a1, c.a2, c.a3,
+                    [this, numSamples] (int i) { return i == numSamples - 1 ? blend : std::max (0.0f, blendGlide.at (i)); });
     }
 }
