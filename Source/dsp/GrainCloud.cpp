@@ -21,6 +21,7 @@ void GrainCloud::prepare (double newSampleRate, int numChannels)
     for (auto& v : grainVoices)
         v.active = false;
 
+    numSounding = 0;
     mixGlide.restart();
     normGlide.restart();
 }
@@ -69,6 +70,12 @@ void GrainCloud::startGrain() noexcept
         free->pos -= (float) bufferLength;
     free->phase = 0.0f;
     free->inc = 1.0f / (float) grainLength;
+
+    const int index = (int) (free - grainVoices.begin());
+    int at = numSounding++;
+    for (; at > 0 && sounding[(size_t) at - 1] > index; --at)
+        sounding[(size_t) at] = sounding[(size_t) at - 1];
+    sounding[(size_t) at] = index;
 }
 
 void GrainCloud::process (juce::AudioBuffer<float>& buffer) noexcept
@@ -106,11 +113,9 @@ void GrainCloud::process (juce::AudioBuffer<float>& buffer) noexcept
 
         float wet[2] = { 0.0f, 0.0f };
 
-        for (auto& v : grainVoices)
+        for (int a = 0; a < numSounding;)
         {
-            if (! v.active)
-                continue;
-
+            auto& v = grainVoices[(size_t) sounding[(size_t) a]];
             const float w = 0.5f - 0.5f * std::cos (juce::MathConstants<float>::twoPi * v.phase);
 
             if (numChannels > 0)
@@ -132,7 +137,16 @@ void GrainCloud::process (juce::AudioBuffer<float>& buffer) noexcept
 
             v.phase += v.inc;
             if (v.phase >= 1.0f)
+            {
                 v.active = false;
+                --numSounding;
+                for (int k = a; k < numSounding; ++k)
+                    sounding[(size_t) k] = sounding[(size_t) k + 1];
+            }
+            else
+            {
+                ++a;
+            }
         }
 
         if (gliding)

@@ -71,5 +71,10 @@ public:
 private:
     void startGrain() noexcept;
 
+    // The sounding voices' indices in ascending order (the order their outputs are
+    // summed in), so a sample visits only those instead of all 24.
+    std::array<int, numVoices> sounding {};
+    int numSounding = 0;
+
     Glide mixGlide, normGlide;
 };

@@ -90,34 +90,31 @@ void ReverbDelay::processDelay (juce::AudioBuffer<float>& buffer) noexcept
     const int numSamples = buffer.getNumSamples();
     const bool feedbackGlides = feedbackGlide.begin (feedback, numSamples);
     const bool mixGlides = mixGlide.begin (wetMix, numSamples);
+    float* data[maxChannels] {};
+    float* lines[maxChannels] {};
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int c = 0; c < numChannels; ++c)
     {
-        if (crossfadeLeft == 0 && requestedDelay != delaySamples)
-        {
-            fadingFromDelay = delaySamples;
-            delaySamples = requestedDelay;
-            crossfadeLeft = crossfadeLength;
-        }
+        data[c] = buffer.getWritePointer (c);
+        lines[c] = buffers[(size_t) c].data();
+    }
 
-        const bool crossfading = crossfadeLeft > 0;
-        const auto tap = readPosition (delaySamples);
-        const auto oldTap = crossfading ? readPosition (fadingFromDelay) : tap;
-        const float newWeight = (float) (crossfadeLength - crossfadeLeft + 1) / (float) crossfadeLength;
+    // One sample of the loop on every channel, reading the line at tap.
+    auto runSample = [&] (int i, const Tap& tap, const Tap* oldTap, float newWeight) noexcept
+    {
         const float loopGain = feedbackGlides ? feedbackGlide.at (i) : feedback;
         const float mix = mixGlides ? mixGlide.at (i) : wetMix;
 
         for (int c = 0; c < numChannels; ++c)
         {
-            float* b = buffers[(size_t) c].data();
-            float* data = buffer.getWritePointer (c);
-            const float x = data[i];
+            float* b = lines[c];
+            const float x = data[c][i];
 
             float delayed = b[tap.i0] + (b[tap.i1] - b[tap.i0]) * tap.f;
 
-            if (crossfading)
+            if (oldTap != nullptr)
             {
-                const float old = b[oldTap.i0] + (b[oldTap.i1] - b[oldTap.i0]) * oldTap.f;
+                const float old = b[oldTap->i0] + (b[oldTap->i1] - b[oldTap->i0]) * oldTap->f;
                 delayed = old + (delayed - old) * newWeight;
             }
 
@@ -129,14 +126,43 @@ void ReverbDelay::processDelay (juce::AudioBuffer<float>& buffer) noexcept
             const float fedBack = d * loopGain + x;
             b[writeIndex] = std::isfinite (fedBack) ? fedBack : 0.0f;
 
-            data[i] = (1.0f - mix) * x + delayed * mix;
+            data[c][i] = (1.0f - mix) * x + delayed * mix;
         }
-
-        if (crossfading)
-            --crossfadeLeft;
 
         if (++writeIndex >= delayLength)
             writeIndex = 0;
+    };
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (crossfadeLeft == 0 && requestedDelay != delaySamples)
+        {
+            fadingFromDelay = delaySamples;
+            delaySamples = requestedDelay;
+            crossfadeLeft = crossfadeLength;
+        }
+
+        if (crossfadeLeft > 0)
+        {
+            const auto tap = readPosition (delaySamples);
+            const auto oldTap = readPosition (fadingFromDelay);
+            const float newWeight = (float) (crossfadeLength - crossfadeLeft + 1) / (float) crossfadeLength;
+            runSample (i, tap, &oldTap, newWeight);
+            --crossfadeLeft;
+            continue;
+        }
+
+        // The time stands still for the rest of the block (a new one is asked for only
+        // between blocks): the read position moves on with the write position, a whole
+        // sample at a time, so its fraction stays what readPosition gives here.
+        auto tap = readPosition (delaySamples);
+
+        for (; i < numSamples; ++i)
+        {
+            runSample (i, tap, nullptr, 1.0f);
+            tap.i0 = tap.i1;
+            tap.i1 = tap.i1 + 1 == delayLength ? 0 : tap.i1 + 1;
+        }
     }
 
     feedbackGlide.finish();
