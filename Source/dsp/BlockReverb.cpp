@@ -136,70 +136,143 @@ int BlockReverb::stretchLength (int remaining) const noexcept
     return std::min (remaining, shortestLine);
 }
 
-void BlockReverb::takeGlides (Glides& g, int n, bool stereo) noexcept
+void BlockReverb::takeGlides (int n, bool stereo) noexcept
 {
+    auto& t = stretch;
+
     for (int i = 0; i < n; ++i)
     {
-        g.damp[i] = damping.getNextValue();
-        g.feedback[i] = feedback.getNextValue();
-        g.dry[i] = dryGain.getNextValue();
-        g.wet1[i] = wetGain1.getNextValue();
+        t.damp[i] = damping.getNextValue();
+        t.feedback[i] = feedback.getNextValue();
+        t.dry[i] = dryGain.getNextValue();
+        t.wet1[i] = wetGain1.getNextValue();
     }
 
     // juce::Reverb moves the second wet gain only in stereo.
     if (stereo)
         for (int i = 0; i < n; ++i)
-            g.wet2[i] = wetGain2.getNextValue();
+            t.wet2[i] = wetGain2.getNextValue();
 
     for (int i = 0; i < n; ++i)
-        g.oneMinusDamp[i] = 1.0f - g.damp[i];
+        t.oneMinusDamp[i] = 1.0f - t.damp[i];
 }
 
-void BlockReverb::runCombs (int side, const float* input, const Glides& g, int n, float* output) noexcept
+namespace
 {
-    auto& sideCombs = combs[(size_t) side];
+// Four combs' values at one sample, one lane each.
+using Lanes = float __attribute__ ((vector_size (16)));
+constexpr int lanes = 4;
 
-    // What each comb's line gives out during the stretch: written before it began.
-    float delayed[numCombs][maxStretch];
-    float written[numCombs][maxStretch];
-    float last[numCombs];
+Lanes load (const float* p) noexcept
+{
+    Lanes v;
+    std::memcpy (&v, p, sizeof (v));
+    return v;
+}
 
-    for (int j = 0; j < numCombs; ++j)
+void store (float* p, Lanes v) noexcept
+{
+    std::memcpy (p, &v, sizeof (v));
+}
+
+// Four rows of four turned into four columns.
+[[gnu::always_inline]] inline void transpose (Lanes& a, Lanes& b, Lanes& c, Lanes& d) noexcept
+{
+    const Lanes ab01 = __builtin_shufflevector (a, b, 0, 4, 1, 5);
+    const Lanes ab23 = __builtin_shufflevector (a, b, 2, 6, 3, 7);
+    const Lanes cd01 = __builtin_shufflevector (c, d, 0, 4, 1, 5);
+    const Lanes cd23 = __builtin_shufflevector (c, d, 2, 6, 3, 7);
+    a = __builtin_shufflevector (ab01, cd01, 0, 1, 4, 5);
+    b = __builtin_shufflevector (ab01, cd01, 2, 3, 6, 7);
+    c = __builtin_shufflevector (ab23, cd23, 0, 1, 4, 5);
+    d = __builtin_shufflevector (ab23, cd23, 2, 3, 6, 7);
+}
+
+// Turns rows [4 q .. 4 q + 3][i .. i + 3] of a comb-by-sample array into
+// columns [i .. i + 3][4 q .. 4 q + 3] of a sample-by-comb array, or back.
+template <int RowLength, int ColumnLength>
+[[gnu::always_inline]] inline void transposeBlock (const float (*from)[RowLength], float (*to)[ColumnLength], int row, int column) noexcept
+{
+    Lanes a = load (from[row] + column), b = load (from[row + 1] + column),
+          c = load (from[row + 2] + column), d = load (from[row + 3] + column);
+    transpose (a, b, c, d);
+    store (to[column] + row, a);
+    store (to[column + 1] + row, b);
+    store (to[column + 2] + row, c);
+    store (to[column + 3] + row, d);
+}
+
+Lanes undenormalised (Lanes x) noexcept
+{
+    x += 0.1f;
+    x -= 0.1f;
+    return x;
+}
+}
+
+void BlockReverb::runCombs (int sides, int n) noexcept
+{
+    // Every comb of the sides, comb k being comb k % 8 of side k / 8; four to a vector.
+    auto& t = stretch;
+    const int used = sides * numCombs;
+    const int rounded = (n + lanes - 1) / lanes * lanes;
+    Lanes last[maxCombs / lanes];
+
+    for (int k = 0; k < used; ++k)
     {
-        sideCombs[(size_t) j].line.read (delayed[j], n);
-        last[j] = sideCombs[(size_t) j].last;
+        const auto& comb = combs[(size_t) (k / numCombs)][(size_t) (k % numCombs)];
+        comb.line.read (t.delayed[k], n);
+        std::fill (t.delayed[k] + n, t.delayed[k] + rounded, 0.0f);
+        last[k / lanes][k % lanes] = comb.last;
     }
 
-    // The eight loops' low-pass memories, advanced together sample by sample.
+    for (int k = 0; k < used; k += lanes)
+        for (int i = 0; i < rounded; i += lanes)
+            transposeBlock (t.delayed, t.delayedAt, k, i);
+
+    // The loops' low-pass memories, advanced together sample by sample: each lane is
+    // exactly juce::Reverb's comb.
     for (int i = 0; i < n; ++i)
     {
-        const float oneMinusDamp = g.oneMinusDamp[i], damp = g.damp[i], feedbackGain = g.feedback[i], x = input[i];
+        const float oneMinusDamp = t.oneMinusDamp[i], damp = t.damp[i], feedbackGain = t.feedback[i], x = t.input[i];
 
-        for (int j = 0; j < numCombs; ++j)
+        for (int k = 0; k < used; k += lanes)
         {
-            last[j] = undenormalised (delayed[j][i] * oneMinusDamp + last[j] * damp);
-            written[j][i] = undenormalised (x + last[j] * feedbackGain);
+            const int q = k / lanes;
+            last[q] = undenormalised (load (t.delayedAt[i] + k) * oneMinusDamp + last[q] * damp);
+            store (t.writtenAt[i] + k, undenormalised (x + last[q] * feedbackGain));
         }
     }
 
-    for (int j = 0; j < numCombs; ++j)
+    for (int k = 0; k < used; k += lanes)
+        for (int i = 0; i < rounded; i += lanes)
+            transposeBlock (t.writtenAt, t.written, i, k);
+
+    for (int k = 0; k < used; ++k)
     {
-        sideCombs[(size_t) j].line.writeAndAdvance (written[j], n);
-        sideCombs[(size_t) j].last = last[j];
+        auto& comb = combs[(size_t) (k / numCombs)][(size_t) (k % numCombs)];
+        comb.line.writeAndAdvance (t.written[k], n);
+        comb.last = last[k / lanes][k % lanes];
     }
 
-    // The combs' outputs summed in juce::Reverb's order.
-    for (int i = 0; i < n; ++i)
-        output[i] = 0.0f;
+    // Each side's combs summed in juce::Reverb's order.
+    for (int side = 0; side < sides; ++side)
+    {
+        float* output = t.out[side];
 
-    for (int j = 0; j < numCombs; ++j)
         for (int i = 0; i < n; ++i)
-            output[i] += delayed[j][i];
+            output[i] = 0.0f;
+
+        for (int j = 0; j < numCombs; ++j)
+            for (int i = 0; i < n; ++i)
+                output[i] += t.delayed[side * numCombs + j][i];
+    }
 }
 
 void BlockReverb::runAllPasses (int side, float* samples, int n) noexcept
 {
-    float delayed[maxStretch], written[maxStretch];
+    float* delayed = stretch.allPassDelayed;
+    float* written = stretch.allPassWritten;
 
     for (auto& line : allPasses[(size_t) side])
     {
@@ -217,8 +290,7 @@ void BlockReverb::runAllPasses (int side, float* samples, int n) noexcept
 
 void BlockReverb::processStereo (float* left, float* right, int numSamples) noexcept
 {
-    Glides g;
-    float input[maxStretch], outL[maxStretch], outR[maxStretch];
+    auto& t = stretch;
 
     for (int start = 0; start < numSamples;)
     {
@@ -226,21 +298,20 @@ void BlockReverb::processStereo (float* left, float* right, int numSamples) noex
         float* l = left + start;
         float* r = right + start;
 
-        takeGlides (g, n, true);
+        takeGlides (n, true);
 
         for (int i = 0; i < n; ++i)
-            input[i] = (l[i] + r[i]) * gain;
+            t.input[i] = (l[i] + r[i]) * gain;
 
-        runCombs (0, input, g, n, outL);
-        runCombs (1, input, g, n, outR);
-        runAllPasses (0, outL, n);
-        runAllPasses (1, outR, n);
+        runCombs (numSides, n);
+        runAllPasses (0, t.out[0], n);
+        runAllPasses (1, t.out[1], n);
 
         for (int i = 0; i < n; ++i)
         {
-            const float wetLeft = outL[i], wetRight = outR[i];
-            l[i] = wetLeft * g.wet1[i] + wetRight * g.wet2[i] + l[i] * g.dry[i];
-            r[i] = wetRight * g.wet1[i] + wetLeft * g.wet2[i] + r[i] * g.dry[i];
+            const float wetLeft = t.out[0][i], wetRight = t.out[1][i];
+            l[i] = wetLeft * t.wet1[i] + wetRight * t.wet2[i] + l[i] * t.dry[i];
+            r[i] = wetRight * t.wet1[i] + wetLeft * t.wet2[i] + r[i] * t.dry[i];
         }
 
         start += n;
@@ -249,24 +320,23 @@ void BlockReverb::processStereo (float* left, float* right, int numSamples) noex
 
 void BlockReverb::processMono (float* samples, int numSamples) noexcept
 {
-    Glides g;
-    float input[maxStretch], out[maxStretch];
+    auto& t = stretch;
 
     for (int start = 0; start < numSamples;)
     {
         const int n = stretchLength (numSamples - start);
         float* x = samples + start;
 
-        takeGlides (g, n, false);
+        takeGlides (n, false);
 
         for (int i = 0; i < n; ++i)
-            input[i] = x[i] * gain;
+            t.input[i] = x[i] * gain;
 
-        runCombs (0, input, g, n, out);
-        runAllPasses (0, out, n);
+        runCombs (1, n);
+        runAllPasses (0, t.out[0], n);
 
         for (int i = 0; i < n; ++i)
-            x[i] = out[i] * g.wet1[i] + x[i] * g.dry[i];
+            x[i] = t.out[0][i] * t.wet1[i] + x[i] * t.dry[i];
 
         start += n;
     }

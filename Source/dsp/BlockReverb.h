@@ -9,10 +9,10 @@
     stretch of samples at a time: every sample's arithmetic is juce::Reverb's, in the
     same order, so the output is the same bit for bit; only the bookkeeping differs.
     The combs' and allpasses' delays are all longer than a stretch, so a stretch reads
-    what earlier stretches wrote and its own writes can wait until its reads are done;
-    the allpasses then run over the whole stretch at once, and the combs' eight
-    recursions per side advance together sample by sample. No integer division per
-    sample, no allocation after setSampleRate. */
+    what earlier stretches wrote and its own writes can wait until its reads are done.
+    The allpasses then run over a whole stretch at once, and the combs' recursions
+    advance four combs to a vector, sample by sample. No integer division per sample,
+    no allocation after setSampleRate. */
 class BlockReverb
 {
 public:
@@ -37,8 +37,9 @@ public:
     static constexpr int numAllPasses = 4;
     static constexpr int numSides = 2;
 
-    /** The longest stretch computed at once. */
-    static constexpr int maxStretch = 64;
+    /** The longest stretch computed at once (the shortest line is longer at 44.1 kHz
+        and above; lower rates take shorter stretches). */
+    static constexpr int maxStretch = 256;
 
 private:
     struct DelayLine
@@ -63,15 +64,30 @@ private:
         float last = 0.0f; // the low-pass memory in the loop
     };
 
-    /** The per-sample glides of one stretch. */
-    struct Glides
+    static constexpr int maxCombs = numSides * numCombs;
+
+    /** One stretch's working arrays: too large for an audio thread's stack. */
+    struct Stretch
     {
+        // The glides sample by sample.
         float damp[maxStretch], oneMinusDamp[maxStretch], feedback[maxStretch];
         float dry[maxStretch], wet1[maxStretch], wet2[maxStretch];
+
+        float input[maxStretch];
+        float out[numSides][maxStretch];
+
+        // What each comb's line gives out (written before the stretch began) and what
+        // it takes in, one row per comb and, turned, one row of all combs per sample.
+        alignas (16) float delayed[maxCombs][maxStretch];
+        alignas (16) float written[maxCombs][maxStretch];
+        alignas (16) float delayedAt[maxStretch][maxCombs];
+        alignas (16) float writtenAt[maxStretch][maxCombs];
+
+        float allPassDelayed[maxStretch], allPassWritten[maxStretch];
     };
 
-    void takeGlides (Glides& g, int n, bool stereo) noexcept;
-    void runCombs (int side, const float* input, const Glides& g, int n, float* output) noexcept;
+    void takeGlides (int n, bool stereo) noexcept;
+    void runCombs (int sides, int n) noexcept;
     void runAllPasses (int side, float* samples, int n) noexcept;
     int stretchLength (int remaining) const noexcept;
 
@@ -83,4 +99,6 @@ private:
     int shortestLine = 1;
 
     juce::SmoothedValue<float> damping, feedback, dryGain, wetGain1, wetGain2;
+
+    Stretch stretch;
 };
