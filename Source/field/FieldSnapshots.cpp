@@ -70,6 +70,8 @@ bool ReactionDiffusion::crossfade (float amount) noexcept
         if (snapU[(size_t) s].size() != n || snapV[(size_t) s].size() != n)
             return false;
 
+    markChanged();
+
     // Written so that NaN falls to 0 instead of passing through a clamp.
     const float t = amount > 0.0f ? (amount < 1.0f ? amount : 1.0f) : 0.0f;
 

@@ -31,6 +31,7 @@ void stamp (ReactionDiffusion& field, int column, int row, float amount) noexcep
     constexpr int H = ReactionDiffusion::height;
     const int r = radius (amount);
     const float peak = strength (amount);
+    field.markChanged();
 
     for (int dy = -r; dy <= r; ++dy)
     {

@@ -30,6 +30,7 @@ ReactionDiffusion::ReactionDiffusion()
 
 void ReactionDiffusion::seed (int seedValue)
 {
+    markChanged();
     std::fill (u.begin(), u.end(), 1.0f);
     std::fill (v.begin(), v.end(), 0.0f);
 
@@ -62,6 +63,7 @@ void ReactionDiffusion::seed (int seedValue)
 void ReactionDiffusion::step() noexcept
 {
     FieldSweep::iterate (u.data(), v.data(), uNext.data(), vNext.data(), feed, kill);
+    markChanged();
     u.swap (uNext);
     v.swap (vNext);
 }

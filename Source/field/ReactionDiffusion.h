@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "field/SnapshotFlag.h"
@@ -60,6 +61,13 @@ public:
         empty the field is left as it is. Returns whether it crossfaded. */
     bool crossfade (float amount) noexcept;
 
+    /** How many times seed, step, crossfade and note stamps have changed u and v: work
+        computed from the field can tell cheaply that it has gone stale. (A direct write
+        to u or v does not count; FieldLookahead compares the cells before it relies on
+        its work.) */
+    std::uint32_t changeCount() const noexcept { return changes; }
+    void markChanged() noexcept { ++changes; }
+
     std::vector<float> u;     // species U, the substrate
     std::vector<float> v;     // species V, the catalyst every source reads
     std::vector<float> uNext; // work arrays of one iteration; swapped with u and v
@@ -73,4 +81,7 @@ public:
     std::array<std::vector<float>, numSlots> snapU;
     std::array<std::vector<float>, numSlots> snapV;
     std::array<SnapshotFlag, numSlots> hasSnap;
+
+private:
+    std::uint32_t changes = 0;
 };

@@ -193,6 +193,8 @@ void TendraAudioProcessor::runControlTicks (int numSamples) noexcept
         controlCounter -= controlPeriod;
         stepAndModulate();
     }
+
+    workAheadOfTick (numSamples);
 }
 
 void TendraAudioProcessor::sendControlChanges (juce::MidiBuffer& midi, int samplePosition) noexcept

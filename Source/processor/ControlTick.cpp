@@ -9,18 +9,30 @@ void TendraAudioProcessor::advanceField() noexcept
     // one the previous tick published.
     if (params.isOn (ParamIndex::morphEnable))
     {
+        lookahead.discard();
         field.crossfade (params.plain (ParamIndex::morph)
                          + modulation.modSum[TendraMod::morph].load (std::memory_order_relaxed));
         return;
     }
 
-    field.feed = params.plain (ParamIndex::feed);
-    field.kill = params.plain (ParamIndex::kill);
+    // The iterations computed ahead are taken only if they are exactly these.
+    lookahead.advance (field, params.plain (ParamIndex::feed), params.plain (ParamIndex::kill),
+                       ReactionDiffusion::iterationsForFlow (params.plain (ParamIndex::flow)));
+}
 
-    const int iterations = ReactionDiffusion::iterationsForFlow (params.plain (ParamIndex::flow));
+void TendraAudioProcessor::workAheadOfTick (int numSamples) noexcept
+{
+    // While the morph is on the tick crossfades instead of iterating.
+    if (! fieldWorkAhead || numSamples <= 0 || params.isOn (ParamIndex::morphEnable))
+        return;
 
-    for (int i = 0; i < iterations; ++i)
-        field.step();
+    // The tick comes in the callbacksLeft-th callback of this size from now; the work
+    // is spread evenly over this one and those before the tick's own.
+    const int untilTick = controlPeriod - controlCounter;
+    const int callbacksLeft = (untilTick + numSamples - 1) / numSamples;
+
+    lookahead.workAhead (field, params.plain (ParamIndex::feed), params.plain (ParamIndex::kill),
+                         ReactionDiffusion::iterationsForFlow (params.plain (ParamIndex::flow)), callbacksLeft);
 }
 
 void TendraAudioProcessor::stepAndModulate() noexcept

@@ -69,6 +69,7 @@ void TendraAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBl
 
     controlPeriod = juce::jmax (1, (int) std::lround (newSampleRate / 60.0));
     controlCounter = 0;
+    lookahead.discard();
 
     modSmoothed.fill (0.0f);
     autoGainLevel = 1.0f;

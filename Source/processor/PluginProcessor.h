@@ -14,6 +14,7 @@
 #include "dsp/ReverbDelay.h"
 #include "dsp/SwitchFade.h"
 #include "field/FieldDisplay.h"
+#include "field/FieldLookahead.h"
 #include "field/ReactionDiffusion.h"
 #include "field/ReseedRequest.h"
 #include "midi/MidiCcOutput.h"
@@ -131,6 +132,15 @@ public:
     /** Samples per control tick at the prepared sample rate (60 ticks per second). */
     int getControlPeriod() const noexcept { return controlPeriod; }
 
+    /** Whether the callbacks between control ticks compute the next tick's field
+        iterations ahead (on by default; the field and the audio are the same bit for bit
+        either way). Off runs them all in the tick's own callback, the plain order tests
+        compare against. Not while processing. */
+    void setFieldWorkAhead (bool on) noexcept { fieldWorkAhead = on; lookahead.discard(); }
+
+    /** The next tick's work ahead (for tests). */
+    const FieldLookahead& fieldLookahead() const noexcept { return lookahead; }
+
     /** Control ticks run since construction (for the editor and tests). */
     uint32_t getTickCount() const noexcept { return tickCount.load (std::memory_order_relaxed); }
 
@@ -211,6 +221,7 @@ private:
     void runEffects (juce::AudioBuffer<float>&) noexcept;
     void finishOutput (juce::AudioBuffer<float>&, float inputLevel) noexcept;
     void advanceField() noexcept;
+    void workAheadOfTick (int numSamples) noexcept;
     void jumpFadesToSwitches (bool effectsOn) noexcept;
 
     double sampleRate = 48000.0;
@@ -218,6 +229,10 @@ private:
     int controlPeriod = 800;
     int controlCounter = 0;
     std::atomic<uint32_t> tickCount { 0 };
+
+    // The next tick's field iterations, computed in the callbacks before it.
+    FieldLookahead lookahead;
+    bool fieldWorkAhead = true;
 
     juce::AudioBuffer<float> dryBuffer;
     std::array<float, TendraMod::numTargets> modSmoothed {}; // per-block smoothed target sums
