@@ -78,6 +78,59 @@ void GrainCloud::startGrain() noexcept
     sounding[(size_t) at] = index;
 }
 
+void GrainCloud::renderVoices (const float* const* rings, int numChannels, float (*wet)[stretchLength], int from, int to) noexcept
+{
+    // Voice by voice in index order, so every sample's wet sum adds the same voices in
+    // the same order as a sample-by-sample loop would; each voice's samples in a row.
+    for (int a = 0; a < numSounding;)
+    {
+        auto& v = grainVoices[(size_t) sounding[(size_t) a]];
+        float pos = v.pos, phase = v.phase;
+        const float inc = v.inc;
+        bool ended = false;
+
+        for (int j = from; j < to && ! ended; ++j)
+        {
+            const float w = 0.5f - 0.5f * std::cos (juce::MathConstants<float>::twoPi * phase);
+
+            if (numChannels > 0)
+            {
+                const int i0 = (int) pos;
+                const int i1 = i0 + 1 == bufferLength ? 0 : i0 + 1;
+                const float f = pos - (float) i0;
+
+                for (int c = 0; c < numChannels; ++c)
+                {
+                    const float* b = rings[c];
+                    wet[c][j] += w * (b[i0] + (b[i1] - b[i0]) * f);
+                }
+            }
+
+            pos += 1.0f;
+            if (pos >= (float) bufferLength)
+                pos -= (float) bufferLength;
+
+            phase += inc;
+            ended = phase >= 1.0f;
+        }
+
+        v.pos = pos;
+        v.phase = phase;
+
+        if (ended)
+        {
+            v.active = false;
+            --numSounding;
+            for (int k = a; k < numSounding; ++k)
+                sounding[(size_t) k] = sounding[(size_t) k + 1];
+        }
+        else
+        {
+            ++a;
+        }
+    }
+}
+
 void GrainCloud::process (juce::AudioBuffer<float>& buffer) noexcept
 {
     if (bufferLength <= 0)
@@ -91,79 +144,72 @@ void GrainCloud::process (juce::AudioBuffer<float>& buffer) noexcept
                      numChannels > 1 ? buffer.getWritePointer (1) : nullptr };
     const float* rings[2] = { numChannels > 0 ? buffers[0].data() : nullptr,
                               numChannels > 1 ? buffers[1].data() : nullptr };
+    float wet[2][stretchLength];
 
-    for (int i = 0; i < numSamples; ++i)
+    // A stretch at a time: its input recorded first (grains read at least 10 ms behind
+    // the sample being written, so never a sample the stretch records later), then the
+    // voices between one grain start and the next, then the mix.
+    for (int start = 0; start < numSamples; start += stretchLength)
     {
+        const int n = std::min (stretchLength, numSamples - start);
+        const int firstWrite = writePos;
+
         // A NaN or infinity is recorded as silence, so no grain can ever replay it.
         for (int c = 0; c < numChannels; ++c)
         {
-            const float x = io[c][i];
-            buffers[(size_t) c][(size_t) writePos] = std::isfinite (x) ? x : 0.0f;
-        }
+            float* ring = buffers[(size_t) c].data();
+            int w = firstWrite;
 
-        if (spawnCountdown < 2)
-        {
-            spawnCountdown = interval;
-            startGrain();
-        }
-        else
-        {
-            --spawnCountdown;
-        }
-
-        float wet[2] = { 0.0f, 0.0f };
-
-        for (int a = 0; a < numSounding;)
-        {
-            auto& v = grainVoices[(size_t) sounding[(size_t) a]];
-            const float w = 0.5f - 0.5f * std::cos (juce::MathConstants<float>::twoPi * v.phase);
-
-            if (numChannels > 0)
+            for (int j = 0; j < n; ++j)
             {
-                const int i0 = (int) v.pos;
-                const int i1 = i0 + 1 == bufferLength ? 0 : i0 + 1;
-                const float f = v.pos - (float) i0;
-
-                for (int c = 0; c < numChannels; ++c)
-                {
-                    const float* b = rings[c];
-                    wet[c] += w * (b[i0] + (b[i1] - b[i0]) * f);
-                }
+                const float x = io[c][start + j];
+                ring[w] = std::isfinite (x) ? x : 0.0f;
+                if (++w >= bufferLength)
+                    w = 0;
             }
 
-            v.pos += 1.0f;
-            if (v.pos >= (float) bufferLength)
-                v.pos -= (float) bufferLength;
+            std::fill (wet[c], wet[c] + n, 0.0f);
+        }
 
-            v.phase += v.inc;
-            if (v.phase >= 1.0f)
+        int from = 0;
+
+        for (int j = 0; j < n; ++j)
+        {
+            if (spawnCountdown < 2)
             {
-                v.active = false;
-                --numSounding;
-                for (int k = a; k < numSounding; ++k)
-                    sounding[(size_t) k] = sounding[(size_t) k + 1];
+                renderVoices (rings, numChannels, wet, from, j);
+                from = j;
+                spawnCountdown = interval;
+                writePos = firstWrite + j >= bufferLength ? firstWrite + j - bufferLength : firstWrite + j;
+                startGrain();
             }
             else
             {
-                ++a;
+                --spawnCountdown;
             }
         }
 
-        if (gliding)
-        {
-            const float mix = mixGlide.at (i), gain = normGlide.at (i);
+        renderVoices (rings, numChannels, wet, from, n);
 
-            for (int c = 0; c < numChannels; ++c)
-                io[c][i] = (1.0f - mix) * io[c][i] + wet[c] * gain * mix;
-        }
-        else
+        for (int j = 0; j < n; ++j)
         {
-            for (int c = 0; c < numChannels; ++c)
-                io[c][i] = (1.0f - wetMix) * io[c][i] + wet[c] * norm * wetMix;
+            const int i = start + j;
+
+            if (gliding)
+            {
+                const float mix = mixGlide.at (i), gain = normGlide.at (i);
+
+                for (int c = 0; c < numChannels; ++c)
+                    io[c][i] = (1.0f - mix) * io[c][i] + wet[c][j] * gain * mix;
+            }
+            else
+            {
+                for (int c = 0; c < numChannels; ++c)
+                    io[c][i] = (1.0f - wetMix) * io[c][i] + wet[c][j] * norm * wetMix;
+            }
         }
 
-        if (++writePos >= bufferLength)
-            writePos = 0;
+        writePos = firstWrite + n >= bufferLength ? firstWrite + n - bufferLength : firstWrite + n;
     }
 
     mixGlide.finish();

@@ -69,7 +69,10 @@ public:
     UnitDistribution delayDist;
 
 private:
+    static constexpr int stretchLength = 256; // samples recorded, then played, at a time
+
     void startGrain() noexcept;
+    void renderVoices (const float* const* rings, int numChannels, float (*wet)[stretchLength], int from, int to) noexcept;
 
     // The sounding voices' indices in ascending order (the order their outputs are
     // summed in), so a sample visits only those instead of all 24.
