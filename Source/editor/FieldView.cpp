@@ -194,21 +194,49 @@ void FieldView::paint (juce::Graphics& g)
 void FieldView::paintField (juce::Graphics& g)
 {
     const auto area = getLocalBounds().toFloat();
+    const bool showsPicture = fieldImage.isValid() && ! area.isEmpty();
+
+    // The picture is opaque and covers the whole area, so the background shows only where
+    // the rounded clip leaves the picture partly covering a pixel: in the corner squares
+    // and along the edges (the last pixel of a row or column may be blended, not copied).
+    // The background is filled there alone.
+    const float square = cornerSize + 2.0f, strip = 2.0f;
+    const juce::Rectangle<float> underEdges[] { area.withSize (square, square),
+                                                area.withLeft (area.getRight() - square).withHeight (square),
+                                                area.withTop (area.getBottom() - square).withWidth (square),
+                                                area.withLeft (area.getRight() - square).withTop (area.getBottom() - square),
+                                                area.withWidth (strip), area.withLeft (area.getRight() - strip),
+                                                area.withHeight (strip), area.withTop (area.getBottom() - strip) };
 
     g.setColour (Theme::canvasDark);
-    g.fillRoundedRectangle (area, cornerSize);
 
-    if (fieldImage.isValid() && ! area.isEmpty())
+    if (showsPicture)
+    {
+        juce::RectangleList<int> parts;
+        for (const auto& part : underEdges)
+            parts.add (part.toNearestInt());
+
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (parts);
+        g.fillRoundedRectangle (area, cornerSize);
+    }
+    else
+    {
+        g.fillRoundedRectangle (area, cornerSize);
+    }
+
+    if (showsPicture)
     {
         // Stretched to the device pixels once per picture, the image is then only copied:
         // a filtered transform of the small image on every paint costs several times more.
+        // The picture is opaque, and an RGB image is copied without blending.
         const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
         const int shownWidth = juce::jlimit (1, 8192, juce::roundToInt (area.getWidth() * scale));
         const int shownHeight = juce::jlimit (1, 8192, juce::roundToInt (area.getHeight() * scale));
 
         if (shownField.getWidth() != shownWidth || shownField.getHeight() != shownHeight)
         {
-            shownField = juce::Image (juce::Image::ARGB, shownWidth, shownHeight, false);
+            shownField = juce::Image (juce::Image::RGB, shownWidth, shownHeight, false);
             shownFieldVersion = -1;
         }
 

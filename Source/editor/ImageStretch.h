@@ -6,8 +6,9 @@
     so that painting is a plain copy instead of a filtered transform. */
 namespace ImageStretch
 {
-    /** Fills destination (ARGB) with source (ARGB) stretched to destination's size,
-        bilinear between pixel centres, edges held. Uniform areas keep their exact
-        colour. Does nothing unless both are valid ARGB images. */
+    /** Fills destination (ARGB, or RGB for an opaque source) with source (ARGB)
+        stretched to destination's size, bilinear between pixel centres, edges held.
+        Uniform areas keep their exact colour. Does nothing unless source is a valid ARGB
+        image and destination a valid ARGB or RGB one. */
     void bilinear (const juce::Image& source, juce::Image& destination);
 }

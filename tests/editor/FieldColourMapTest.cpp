@@ -83,3 +83,54 @@ TEST (FieldColourMap, FillsOnePixelPerCellRowMajor)
     EXPECT_EQ (image.getBounds(), juce::Rectangle<int> (0, 0, 3, 5));
     EXPECT_EQ (image.getPixelAt (2, 4), Theme::fieldCream); // cell 14 is column 2, row 4 of a 3-wide grid
 }
+
+// The colours are looked up, not computed per cell: every value must still get exactly
+// the colour the three gradients give it, including around the breaks and the steps.
+TEST (FieldColourMap, EveryValueGetsExactlyItsGradientsColour)
+{
+    auto direct = [] (float value)
+    {
+        const float t = value > 0.0f ? juce::jmin (1.0f, value / 0.45f) : 0.0f;
+
+        if (t < 0.45f)
+            return Theme::canvasDark.interpolatedWith (Theme::accentRose, t / 0.45f);
+
+        if (t < 0.75f)
+            return Theme::accentRose.interpolatedWith (Theme::accentMustard, (t - 0.45f) / 0.3f);
+
+        return Theme::accentMustard.interpolatedWith (Theme::fieldCream, (t - 0.75f) * 4.0f);
+    };
+
+    std::vector<float> values { -1.0f, 0.0f, 1e-30f, std::nanf (""), 0.45f, 1.0f, 2.0f };
+
+    for (int i = 0; i <= 200000; ++i)
+        values.push_back ((float) i * 2.5e-6f);
+
+    // Every float near the breaks (t = 0.45 and 0.75) and the ends.
+    for (float anchor : { 0.45f * 0.45f, 0.45f * 0.75f, 0.45f, 0.0f })
+    {
+        float below = anchor, above = anchor;
+        for (int k = 0; k < 300; ++k)
+        {
+            below = std::nextafter (below, -1.0f);
+            above = std::nextafter (above, 2.0f);
+            values.push_back (below);
+            values.push_back (above);
+        }
+    }
+
+    int checked = 0;
+    for (float value : values)
+    {
+        ASSERT_EQ (FieldColourMap::colourFor (value), direct (value)) << value;
+        ++checked;
+    }
+
+    // The image gets the same colours as pixels.
+    juce::Image image;
+    ASSERT_TRUE (FieldColourMap::fillImage (image, values.data(), values.size(), (int) values.size(), 1));
+    for (int x = 0; x < (int) values.size(); x += 97)
+        EXPECT_EQ (image.getPixelAt (x, 0), direct (values[(size_t) x])) << values[(size_t) x];
+
+    EXPECT_GT (checked, 200000);
+}
