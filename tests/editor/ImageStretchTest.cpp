@@ -77,3 +77,71 @@ TEST (ImageStretch, LeavesTheDestinationAloneWhenEitherImageIsUnusable)
     ImageStretch::bilinear (juce::Image (juce::Image::ARGB, 2, 2, true), none);
     EXPECT_FALSE (none.isValid());
 }
+
+namespace
+{
+// The stretch written out plainly, one channel of one pixel at a time: the two source
+// rows around the destination row blended by its weight, then the two blended pixels
+// around the destination column by its weight, each (a * (256 - w) + b * w) >> 8.
+juce::Image plainStretch (const juce::Image& source, int width, int height)
+{
+    struct Tap { int first, second, weight; };
+    auto tapFor = [] (int i, int sourceSize, int destinationSize)
+    {
+        const double ratio = (double) sourceSize / (double) destinationSize;
+        const double position = juce::jlimit (0.0, (double) (sourceSize - 1), ((double) i + 0.5) * ratio - 0.5);
+        const int first = (int) position;
+        return Tap { first, std::min (first + 1, sourceSize - 1), juce::roundToInt ((position - first) * 256.0) };
+    };
+    auto mixChannel = [] (int a, int b, int w) { return (a * (256 - w) + b * w) >> 8; };
+    auto mixPixel = [&] (juce::Colour a, juce::Colour b, int w)
+    {
+        return juce::Colour ((juce::uint8) mixChannel (a.getRed(), b.getRed(), w), (juce::uint8) mixChannel (a.getGreen(), b.getGreen(), w),
+                             (juce::uint8) mixChannel (a.getBlue(), b.getBlue(), w), (juce::uint8) mixChannel (a.getAlpha(), b.getAlpha(), w));
+    };
+
+    juce::Image result (juce::Image::ARGB, width, height, true);
+    for (int y = 0; y < height; ++y)
+    {
+        const auto row = tapFor (y, source.getHeight(), height);
+        for (int x = 0; x < width; ++x)
+        {
+            const auto column = tapFor (x, source.getWidth(), width);
+            const auto left = mixPixel (source.getPixelAt (column.first, row.first), source.getPixelAt (column.first, row.second), row.weight);
+            const auto right = mixPixel (source.getPixelAt (column.second, row.first), source.getPixelAt (column.second, row.second), row.weight);
+            result.setPixelAt (x, y, mixPixel (left, right, column.weight));
+        }
+    }
+    return result;
+}
+}
+
+// The stretch works four pixels at a time and may write RGB: every pixel must still be
+// the plain computation's, for sizes whose rows end inside a group of four too.
+TEST (ImageStretch, EveryPixelIsThePlainComputationsInArgbAndRgb)
+{
+    juce::Random random (11);
+    juce::Image source (juce::Image::ARGB, 19, 13, false);
+    for (int y = 0; y < source.getHeight(); ++y)
+        for (int x = 0; x < source.getWidth(); ++x)
+            source.setPixelAt (x, y, juce::Colour (0xff000000 | (juce::uint32) random.nextInt (0x1000000)));
+
+    for (auto size : { juce::Point<int> { 584, 396 }, juce::Point<int> { 73, 50 }, juce::Point<int> { 19, 13 },
+                       juce::Point<int> { 6, 5 }, juce::Point<int> { 1, 1 }, juce::Point<int> { 759, 515 } })
+    {
+        const auto expected = plainStretch (source, size.x, size.y);
+
+        for (auto format : { juce::Image::ARGB, juce::Image::RGB })
+        {
+            juce::Image ours (format, size.x, size.y, true);
+            ImageStretch::bilinear (source, ours);
+
+            int wrong = 0;
+            for (int y = 0; y < size.y; ++y)
+                for (int x = 0; x < size.x; ++x)
+                    wrong += ours.getPixelAt (x, y) == expected.getPixelAt (x, y) ? 0 : 1;
+
+            EXPECT_EQ (wrong, 0) << size.toString() << (format == juce::Image::RGB ? " RGB" : " ARGB");
+        }
+    }
+}
