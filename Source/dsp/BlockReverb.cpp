@@ -25,28 +25,11 @@ void BlockReverb::DelayLine::setSize (int newSize)
     if (newSize != size)
     {
         index = 0;
-        buffer.assign ((size_t) std::max (1, newSize), 0.0f);
         size = std::max (1, newSize);
+        buffer.assign ((size_t) (size + slack), 0.0f);
     }
 
     clear();
-}
-
-void BlockReverb::DelayLine::read (float* destination, int n) const noexcept
-{
-    const int first = std::min (n, size - index);
-    std::memcpy (destination, buffer.data() + index, sizeof (float) * (size_t) first);
-    std::memcpy (destination + first, buffer.data(), sizeof (float) * (size_t) (n - first));
-}
-
-void BlockReverb::DelayLine::writeAndAdvance (const float* source, int n) noexcept
-{
-    const int first = std::min (n, size - index);
-    std::memcpy (buffer.data() + index, source, sizeof (float) * (size_t) first);
-    std::memcpy (buffer.data(), source + first, sizeof (float) * (size_t) (n - first));
-    index += n;
-    if (index >= size)
-        index -= size;
 }
 
 BlockReverb::BlockReverb()
@@ -88,7 +71,6 @@ void BlockReverb::setParameters (const Parameters& newParams) noexcept
 void BlockReverb::setSampleRate (double sampleRate)
 {
     const int intSampleRate = (int) sampleRate;
-    shortestLine = maxStretch;
 
     for (int i = 0; i < numCombs; ++i)
     {
@@ -97,7 +79,6 @@ void BlockReverb::setSampleRate (double sampleRate)
         left.line.setSize ((intSampleRate * combTunings[i]) / 44100);
         right.line.setSize ((intSampleRate * (combTunings[i] + stereoSpread)) / 44100);
         left.last = right.last = 0.0f;
-        shortestLine = std::min ({ shortestLine, left.line.size, right.line.size });
     }
 
     for (int i = 0; i < numAllPasses; ++i)
@@ -106,7 +87,6 @@ void BlockReverb::setSampleRate (double sampleRate)
         auto& right = allPasses[1][(size_t) i];
         left.setSize ((intSampleRate * allPassTunings[i]) / 44100);
         right.setSize ((intSampleRate * (allPassTunings[i] + stereoSpread)) / 44100);
-        shortestLine = std::min ({ shortestLine, left.size, right.size });
     }
 
     const double smoothTime = 0.01;
@@ -131,9 +111,22 @@ void BlockReverb::reset() noexcept
             line.clear();
 }
 
-int BlockReverb::stretchLength (int remaining) const noexcept
+int BlockReverb::stretchLength (int remaining, int sides) const noexcept
 {
-    return std::min (remaining, shortestLine);
+    // No line may wrap inside a stretch, and every delay is longer than one: a stretch
+    // only reads what earlier ones wrote.
+    int n = std::min (remaining, maxStretch);
+
+    for (int side = 0; side < sides; ++side)
+    {
+        for (const auto& comb : combs[(size_t) side])
+            n = std::min (n, comb.line.untilEnd());
+
+        for (const auto& line : allPasses[(size_t) side])
+            n = std::min ({ n, line.untilEnd(), line.size });
+    }
+
+    return n;
 }
 
 void BlockReverb::takeGlides (int n, bool stereo) noexcept
@@ -188,20 +181,6 @@ void store (float* p, Lanes v) noexcept
     d = __builtin_shufflevector (ab23, cd23, 2, 3, 6, 7);
 }
 
-// Turns rows [4 q .. 4 q + 3][i .. i + 3] of a comb-by-sample array into
-// columns [i .. i + 3][4 q .. 4 q + 3] of a sample-by-comb array, or back.
-template <int RowLength, int ColumnLength>
-[[gnu::always_inline]] inline void transposeBlock (const float (*from)[RowLength], float (*to)[ColumnLength], int row, int column) noexcept
-{
-    Lanes a = load (from[row] + column), b = load (from[row + 1] + column),
-          c = load (from[row + 2] + column), d = load (from[row + 3] + column);
-    transpose (a, b, c, d);
-    store (to[column] + row, a);
-    store (to[column + 1] + row, b);
-    store (to[column + 2] + row, c);
-    store (to[column + 3] + row, d);
-}
-
 Lanes undenormalised (Lanes x) noexcept
 {
     x += 0.1f;
@@ -215,20 +194,53 @@ void BlockReverb::runCombs (int sides, int n) noexcept
     // Every comb of the sides, comb k being comb k % 8 of side k / 8; four to a vector.
     auto& t = stretch;
     const int used = sides * numCombs;
+    const int whole = n / lanes * lanes;
     const int rounded = (n + lanes - 1) / lanes * lanes;
+    float* lines[maxCombs] {};
+    float lastValues[maxCombs] {};
     Lanes last[maxCombs / lanes];
 
     for (int k = 0; k < used; ++k)
     {
-        const auto& comb = combs[(size_t) (k / numCombs)][(size_t) (k % numCombs)];
-        comb.line.read (t.delayed[k], n);
-        std::fill (t.delayed[k] + n, t.delayed[k] + rounded, 0.0f);
-        last[k / lanes][k % lanes] = comb.last;
+        auto& comb = combs[(size_t) (k / numCombs)][(size_t) (k % numCombs)];
+        lines[k] = comb.line.now();
+        lastValues[k] = comb.last;
     }
 
+    for (int q = 0; q < maxCombs / lanes; ++q)
+        last[q] = load (lastValues + lanes * q);
+
+    // Each side's combs summed in juce::Reverb's order, before the lines are written.
+    for (int side = 0; side < sides; ++side)
+    {
+        float* output = t.out[side];
+
+        for (int i = 0; i < n; ++i)
+            output[i] = 0.0f;
+
+        for (int j = 0; j < numCombs; ++j)
+        {
+            const float* delayed = lines[side * numCombs + j];
+
+            for (int i = 0; i < n; ++i)
+                output[i] += delayed[i];
+        }
+    }
+
+    // Turned four samples at a time; the last four may read past the stretch (into the
+    // line or its slack) for lanes that are never used.
     for (int k = 0; k < used; k += lanes)
+    {
         for (int i = 0; i < rounded; i += lanes)
-            transposeBlock (t.delayed, t.delayedAt, k, i);
+        {
+            Lanes a = load (lines[k] + i), b = load (lines[k + 1] + i), c = load (lines[k + 2] + i), d = load (lines[k + 3] + i);
+            transpose (a, b, c, d);
+            store (t.delayedAt[i] + k, a);
+            store (t.delayedAt[i + 1] + k, b);
+            store (t.delayedAt[i + 2] + k, c);
+            store (t.delayedAt[i + 3] + k, d);
+        }
+    }
 
     // The loops' low-pass memories, advanced together sample by sample: each lane is
     // exactly juce::Reverb's comb.
@@ -244,47 +256,52 @@ void BlockReverb::runCombs (int sides, int n) noexcept
         }
     }
 
+    // Written back in place, four samples at a time and the rest one by one, never
+    // past the stretch.
     for (int k = 0; k < used; k += lanes)
-        for (int i = 0; i < rounded; i += lanes)
-            transposeBlock (t.writtenAt, t.written, i, k);
+    {
+        for (int i = 0; i < whole; i += lanes)
+        {
+            Lanes a = load (t.writtenAt[i] + k), b = load (t.writtenAt[i + 1] + k),
+                  c = load (t.writtenAt[i + 2] + k), d = load (t.writtenAt[i + 3] + k);
+            transpose (a, b, c, d);
+            store (lines[k] + i, a);
+            store (lines[k + 1] + i, b);
+            store (lines[k + 2] + i, c);
+            store (lines[k + 3] + i, d);
+        }
+
+        for (int i = whole; i < n; ++i)
+            for (int l = 0; l < lanes; ++l)
+                lines[k + l][i] = t.writtenAt[i][k + l];
+    }
+
+    for (int q = 0; q < maxCombs / lanes; ++q)
+        store (lastValues + lanes * q, last[q]);
 
     for (int k = 0; k < used; ++k)
     {
         auto& comb = combs[(size_t) (k / numCombs)][(size_t) (k % numCombs)];
-        comb.line.writeAndAdvance (t.written[k], n);
-        comb.last = last[k / lanes][k % lanes];
-    }
-
-    // Each side's combs summed in juce::Reverb's order.
-    for (int side = 0; side < sides; ++side)
-    {
-        float* output = t.out[side];
-
-        for (int i = 0; i < n; ++i)
-            output[i] = 0.0f;
-
-        for (int j = 0; j < numCombs; ++j)
-            for (int i = 0; i < n; ++i)
-                output[i] += t.delayed[side * numCombs + j][i];
+        comb.line.advance (n);
+        comb.last = lastValues[k];
     }
 }
 
 void BlockReverb::runAllPasses (int side, float* samples, int n) noexcept
 {
-    float* delayed = stretch.allPassDelayed;
-    float* written = stretch.allPassWritten;
-
     for (auto& line : allPasses[(size_t) side])
     {
-        line.read (delayed, n);
+        float* __restrict delayed = line.now();
+        float* __restrict x = samples;
 
         for (int i = 0; i < n; ++i)
         {
-            written[i] = undenormalised (samples[i] + delayed[i] * 0.5f);
-            samples[i] = delayed[i] - samples[i];
+            const float buffered = delayed[i];
+            delayed[i] = undenormalised (x[i] + buffered * 0.5f);
+            x[i] = buffered - x[i];
         }
 
-        line.writeAndAdvance (written, n);
+        line.advance (n);
     }
 }
 
@@ -294,7 +311,7 @@ void BlockReverb::processStereo (float* left, float* right, int numSamples) noex
 
     for (int start = 0; start < numSamples;)
     {
-        const int n = stretchLength (numSamples - start);
+        const int n = stretchLength (numSamples - start, numSides);
         float* l = left + start;
         float* r = right + start;
 
@@ -324,7 +341,7 @@ void BlockReverb::processMono (float* samples, int numSamples) noexcept
 
     for (int start = 0; start < numSamples;)
     {
-        const int n = stretchLength (numSamples - start);
+        const int n = stretchLength (numSamples - start, 1);
         float* x = samples + start;
 
         takeGlides (n, false);

@@ -42,8 +42,12 @@ public:
     static constexpr int maxStretch = 256;
 
 private:
+    /** A line read and written in place: a stretch never runs past its end, which has a
+        few samples of slack after it for reads four at a time. */
     struct DelayLine
     {
+        static constexpr int slack = 4;
+
         std::vector<float> buffer;
         int size = 0;
         int index = 0;
@@ -51,11 +55,15 @@ private:
         void setSize (int newSize);
         void clear() noexcept { std::fill (buffer.begin(), buffer.end(), 0.0f); }
 
-        /** Copies the next n samples out (n <= size). */
-        void read (float* destination, int n) const noexcept;
+        float* now() noexcept { return buffer.data() + index; }
+        int untilEnd() const noexcept { return size - index; }
 
-        /** Writes the next n samples and moves on by n. */
-        void writeAndAdvance (const float* source, int n) noexcept;
+        void advance (int n) noexcept
+        {
+            index += n;
+            if (index >= size)
+                index -= size;
+        }
     };
 
     struct Comb
@@ -76,27 +84,22 @@ private:
         float input[maxStretch];
         float out[numSides][maxStretch];
 
-        // What each comb's line gives out (written before the stretch began) and what
-        // it takes in, one row per comb and, turned, one row of all combs per sample.
-        alignas (16) float delayed[maxCombs][maxStretch];
-        alignas (16) float written[maxCombs][maxStretch];
+        // What the combs' lines give out (written before the stretch began) and what
+        // they take in, turned so that one sample's combs lie together.
         alignas (16) float delayedAt[maxStretch][maxCombs];
         alignas (16) float writtenAt[maxStretch][maxCombs];
-
-        float allPassDelayed[maxStretch], allPassWritten[maxStretch];
     };
 
     void takeGlides (int n, bool stereo) noexcept;
     void runCombs (int sides, int n) noexcept;
     void runAllPasses (int side, float* samples, int n) noexcept;
-    int stretchLength (int remaining) const noexcept;
+    int stretchLength (int remaining, int sides) const noexcept;
 
     Parameters parameters;
     float gain = 0.015f;
 
     std::array<std::array<Comb, numCombs>, numSides> combs;
     std::array<std::array<DelayLine, numAllPasses>, numSides> allPasses;
-    int shortestLine = 1;
 
     juce::SmoothedValue<float> damping, feedback, dryGain, wetGain1, wetGain2;
 

@@ -59,6 +59,7 @@ TEST (BlockReverb, MatchesJuceReverbBitForBit)
         { "mono 48 kHz, odd blocks", 48000.0, false, { 5, 64, 129, 700 }, true },
         { "stereo 96 kHz, 32-sample blocks", 96000.0, true, { 32 }, true },
         { "mono 22.05 kHz, long blocks", 22050.0, false, { 4096 }, true },
+        { "stereo 8 kHz, lines shorter than a block", 8000.0, true, { 512, 61 }, true },
         { "stereo 48 kHz, denormals kept", 48000.0, true, { 256, 3 }, false },
     };
 
