@@ -22,8 +22,14 @@ void TendraAudioProcessor::advanceField() noexcept
 
 void TendraAudioProcessor::workAheadOfTick (int numSamples) noexcept
 {
-    // While the morph is on the tick crossfades instead of iterating.
-    if (! fieldWorkAhead || numSamples <= 0 || params.isOn (ParamIndex::morphEnable))
+    // Only where ticks are several callbacks apart do their iterations dominate the
+    // callback they fall in; with longer blocks the work ahead would only move them, at
+    // the cost of the copy and comparison it takes. While the morph is on the tick
+    // crossfades instead of iterating.
+    constexpr int callbacksPerTick = 4;
+
+    if (! fieldWorkAhead || numSamples <= 0 || numSamples * callbacksPerTick > controlPeriod
+        || params.isOn (ParamIndex::morphEnable))
         return;
 
     // The tick comes in the callbacksLeft-th callback of this size from now; the work

@@ -133,9 +133,10 @@ public:
     int getControlPeriod() const noexcept { return controlPeriod; }
 
     /** Whether the callbacks between control ticks compute the next tick's field
-        iterations ahead (on by default; the field and the audio are the same bit for bit
-        either way). Off runs them all in the tick's own callback, the plain order tests
-        compare against. Not while processing. */
+        iterations ahead, where ticks are at least four callbacks apart (on by default;
+        the field and the audio are the same bit for bit either way). Off runs them all in
+        the tick's own callback, the plain order tests compare against. Not while
+        processing. */
     void setFieldWorkAhead (bool on) noexcept { fieldWorkAhead = on; lookahead.discard(); }
 
     /** The next tick's work ahead (for tests). */

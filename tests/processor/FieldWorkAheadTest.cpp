@@ -70,7 +70,7 @@ TEST (FieldWorkAhead, GivesTheSameFieldAudioAndControlChangesAsThePlainOrder)
         { "96 kHz, 64-sample blocks", 96000.0, { 64 } },
         { "48 kHz, 32-sample blocks", 48000.0, { 32 } },
         { "44.1 kHz, blocks of every size", 44100.0, { 64, 17, 128, 1, 300, 735, 5 } },
-        { "48 kHz, 512-sample blocks", 48000.0, { 512 } },
+        { "48 kHz, 200-sample blocks", 48000.0, { 200 } },
     };
 
     for (const auto& s : sessions)
