@@ -210,20 +210,16 @@ void BlockReverb::runCombs (int sides, int n) noexcept
     for (int q = 0; q < maxCombs / lanes; ++q)
         last[q] = load (lastValues + lanes * q);
 
-    // Each side's combs summed in juce::Reverb's order, before the lines are written.
+    // Each side's combs summed in juce::Reverb's order, four samples at a time, before
+    // the lines are written (past the stretch only lanes that are never used).
     for (int side = 0; side < sides; ++side)
     {
-        float* output = t.out[side];
-
-        for (int i = 0; i < n; ++i)
-            output[i] = 0.0f;
-
-        for (int j = 0; j < numCombs; ++j)
+        for (int i = 0; i < rounded; i += lanes)
         {
-            const float* delayed = lines[side * numCombs + j];
-
-            for (int i = 0; i < n; ++i)
-                output[i] += delayed[i];
+            Lanes sum {};
+            for (int j = 0; j < numCombs; ++j)
+                sum += load (lines[side * numCombs + j] + i);
+            store (t.out[side] + i, sum);
         }
     }
 
