@@ -22,6 +22,9 @@ void GrainCloud::prepare (double newSampleRate, int numChannels)
         v.active = false;
 
     numSounding = 0;
+    sharedWindow.assign ((size_t) (bufferLength / 2 + 2), 0.0f);
+    sharedInc = 0.0f;
+    sharedFilled = 0;
     mixGlide.restart();
     normGlide.restart();
 }
@@ -70,6 +73,14 @@ void GrainCloud::startGrain() noexcept
         free->pos -= (float) bufferLength;
     free->phase = 0.0f;
     free->inc = 1.0f / (float) grainLength;
+    free->age = 0;
+
+    if (free->inc != sharedInc)
+    {
+        sharedInc = free->inc;
+        sharedPhase = 0.0f;
+        sharedFilled = 0;
+    }
 
     const int index = (int) (free - grainVoices.begin());
     int at = numSounding++;
@@ -81,30 +92,24 @@ void GrainCloud::startGrain() noexcept
 void GrainCloud::renderVoices (const float* const* rings, int numChannels, float (*wet)[stretchLength], int from, int to) noexcept
 {
     // Voice by voice in index order, so every sample's wet sum adds the same voices in
-    // the same order as a sample-by-sample loop would; each voice's samples in a row.
+    // the same order as a sample-by-sample loop would. Each voice first steps its phase
+    // and read position through the samples it sounds in, then takes the window's
+    // values, then reads the rings: three loops whose samples no longer wait on each other.
+    float phases[stretchLength], positions[stretchLength], window[stretchLength];
+
     for (int a = 0; a < numSounding;)
     {
         auto& v = grainVoices[(size_t) sounding[(size_t) a]];
         float pos = v.pos, phase = v.phase;
         const float inc = v.inc;
+        int end = from;
         bool ended = false;
 
-        for (int j = from; j < to && ! ended; ++j)
+        while (end < to && ! ended)
         {
-            const float w = 0.5f - 0.5f * std::cos (juce::MathConstants<float>::twoPi * phase);
-
-            if (numChannels > 0)
-            {
-                const int i0 = (int) pos;
-                const int i1 = i0 + 1 == bufferLength ? 0 : i0 + 1;
-                const float f = pos - (float) i0;
-
-                for (int c = 0; c < numChannels; ++c)
-                {
-                    const float* b = rings[c];
-                    wet[c][j] += w * (b[i0] + (b[i1] - b[i0]) * f);
-                }
-            }
+            phases[end] = phase;
+            positions[end] = pos;
+            ++end;
 
             pos += 1.0f;
             if (pos >= (float) bufferLength)
@@ -112,6 +117,41 @@ void GrainCloud::renderVoices (const float* const* rings, int numChannels, float
 
             phase += inc;
             ended = phase >= 1.0f;
+        }
+
+        // A grain of the newest length reads the shared values (working out those no
+        // grain has reached yet); an older one works out its own.
+        const int firstAge = v.age;
+        v.age += end - from;
+
+        if (inc == sharedInc && v.age <= (int) sharedWindow.size())
+        {
+            for (; sharedFilled < v.age; ++sharedFilled)
+            {
+                sharedWindow[(size_t) sharedFilled] = 0.5f - 0.5f * std::cos (juce::MathConstants<float>::twoPi * sharedPhase);
+                sharedPhase += sharedInc;
+            }
+
+            std::copy (sharedWindow.begin() + firstAge, sharedWindow.begin() + v.age, window + from);
+        }
+        else
+        {
+            for (int j = from; j < end; ++j)
+                window[j] = 0.5f - 0.5f * std::cos (juce::MathConstants<float>::twoPi * phases[j]);
+        }
+
+        for (int c = 0; c < numChannels; ++c)
+        {
+            const float* b = rings[c];
+            float* sum = wet[c];
+
+            for (int j = from; j < end; ++j)
+            {
+                const int i0 = (int) positions[j];
+                const int i1 = i0 + 1 == bufferLength ? 0 : i0 + 1;
+                const float f = positions[j] - (float) i0;
+                sum[j] += window[j] * (b[i0] + (b[i1] - b[i0]) * f);
+            }
         }
 
         v.pos = pos;

@@ -27,6 +27,7 @@ public:
         float pos = 0.0f;   // fractional read index into the buffers
         float phase = 0.0f; // 0..1 through the grain
         float inc = 0.0f;   // phase increment per sample, 1 / grain length
+        int age = 0;        // samples sounded so far
     };
 
     /** Uniform float in [0, 1) from exactly one 32-bit draw, u * 2^-32, so the delay
@@ -78,6 +79,14 @@ private:
     // summed in), so a sample visits only those instead of all 24.
     std::array<int, numVoices> sounding {};
     int numSounding = 0;
+
+    // Grains of one length step through the same phases from 0, so they share their
+    // window's values: those of the newest grains' increment, worked out as far as any
+    // grain has come (sized in prepare for the longest grain).
+    std::vector<float> sharedWindow;
+    float sharedInc = 0.0f;
+    float sharedPhase = 0.0f; // the phase of the next value to work out
+    int sharedFilled = 0;
 
     Glide mixGlide, normGlide;
 };

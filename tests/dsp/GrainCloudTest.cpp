@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "dsp/GrainCloud.h"
+#include "support/ReferenceGrains.h"
 #include "support/SignalMeasure.h"
 #include "support/StageRunner.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <cstring>
+#include <functional>
 #include <vector>
 
 namespace
@@ -230,4 +233,68 @@ TEST (GrainCloud, DelaysFollowOneSeededSequenceThatPrepareDoesNotRestart)
     // A second prepare keeps drawing from where the generator stands.
     const auto again = render (first);
     EXPECT_GT (SignalMeasure::maxDifference (a, again, 0, a.getNumSamples()), 0.1f);
+}
+
+// The cloud runs a stretch at a time, voice by voice, and grains of one length share
+// their window's values. Whatever the settings do from block to block (a steady size,
+// a size moving every block, two sizes taking turns, density and spread moving), every
+// output sample must be the plain sample-by-sample cloud's, bit for bit.
+TEST (GrainCloud, MatchesThePlainSampleBySampleCloudBitForBit)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    struct Settings { float sizeMs, density, spread, mix; };
+    using Schedule = std::function<Settings (int block, juce::Random&)>;
+
+    struct Case
+    {
+        const char* name;
+        int channels;
+        std::vector<int> blockSizes;
+        Schedule settings;
+    };
+
+    const Case cases[] = {
+        { "steady, stereo", 2, { 512 }, [] (int, juce::Random&) { return Settings { 60.0f, 0.5f, 0.3f, 0.5f }; } },
+        { "size moving every block, stereo", 2, { 512, 64, 300 },
+          [] (int b, juce::Random&) { return Settings { 40.0f + 0.37f * (float) (b % 200), 0.6f, 0.5f, 0.7f }; } },
+        { "two sizes taking turns, mono", 1, { 256, 33 },
+          [] (int b, juce::Random&) { return Settings { (b / 3) % 2 == 0 ? 20.0f : 31.0f, 1.0f, 1.0f, 1.0f }; } },
+        { "everything moving, blocks of any size", 2, { 1, 700, 64, 5, 512 },
+          [] (int, juce::Random& r) { return Settings { 2.0f + 300.0f * r.nextFloat(), r.nextFloat(), r.nextFloat(), r.nextFloat() }; } },
+        { "tiny grains, every voice busy", 2, { 128 },
+          [] (int b, juce::Random&) { return Settings { b % 50 < 25 ? 900.0f : 1.0f, 1.0f, 1.0f, 1.0f }; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        GrainCloud fast;
+        ReferenceGrains plain;
+        fast.prepare (rate, c.channels);
+        plain.prepare (rate, c.channels);
+
+        auto expected = twoTones (c.channels, 4 * 48000);
+        auto actual = expected;
+        juce::Random fastRandom (4), plainRandom (4);
+        int block = 0;
+
+        for (int start = 0; start < expected.getNumSamples(); ++block)
+        {
+            const int n = std::min (c.blockSizes[(size_t) block % c.blockSizes.size()], expected.getNumSamples() - start);
+            const auto f = c.settings (block, fastRandom);
+            const auto p = c.settings (block, plainRandom);
+            fast.setParams (f.sizeMs, f.density, f.spread, f.mix);
+            plain.setParams (p.sizeMs, p.density, p.spread, p.mix);
+
+            juce::AudioBuffer<float> fastBlock (actual.getArrayOfWritePointers(), c.channels, start, n);
+            juce::AudioBuffer<float> plainBlock (expected.getArrayOfWritePointers(), c.channels, start, n);
+            fast.process (fastBlock);
+            plain.process (plainBlock);
+            start += n;
+        }
+
+        for (int ch = 0; ch < c.channels; ++ch)
+            EXPECT_EQ (std::memcmp (actual.getReadPointer (ch), expected.getReadPointer (ch), sizeof (float) * (size_t) actual.getNumSamples()), 0)
+                << c.name << ", channel " << ch;
+    }
 }
