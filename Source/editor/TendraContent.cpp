@@ -4,6 +4,7 @@
 
 #include "editor/Backdrop.h"
 #include "editor/Theme.h"
+#include "editor/TypedNumberSlider.h"
 #include "editor/WindowLayout.h"
 #include "presets/TendraPresets.h"
 #include "processor/PluginProcessor.h"
@@ -259,7 +260,8 @@ juce::Component* TendraContent::makeControl (const ControlTable::Row& row)
         case Kind::slider:
         case Kind::stepper:
         {
-            auto slider = std::make_unique<juce::Slider>();
+            // The channel box can be typed into: it reads numbers safely.
+            auto slider = row.kind == Kind::stepper ? std::make_unique<TypedNumberSlider>() : std::make_unique<juce::Slider>();
             styleSlider (*slider, row);
             addAndMakeVisible (*slider);
             sliderAttachments.push_back (std::make_unique<SliderAttachment> (tree, row.id, *slider));
