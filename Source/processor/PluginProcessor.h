@@ -202,6 +202,12 @@ public:
 private:
     ScanPathStore scanPathStore { scanTables };
 
+    /** Makes saving, loading, applying a preset and rolling a patch whole steps against
+        each other, from whichever non-audio threads call them. Reentrant, since a host
+        may ask for the state from inside a change it is told about; taken before the
+        scan-path store's and the snapshot exchange's locks; never on the audio thread. */
+    juce::CriticalSection stateLock;
+
     void announceStoredSwitchesAndChoices();
     void resetParametersToDefaults();
     void clearScanPaths();
