@@ -95,6 +95,18 @@ void TendraContent::buildHeader()
     });
     randomButton.setTooltip ("Grow a fresh patch: a new field, routing and effects. Use the F / R / E / M locks to keep a section across rerolls.");
 
+    addActionButton (scaleButton, "scale", "100%", Theme::surface, Theme::textSecondary, [this]
+    {
+        scaleMenu (shownScale).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&scaleButton),
+                                              [safe = juce::Component::SafePointer<TendraContent> (this)] (int percent)
+                                              {
+                                                  if (safe != nullptr && percent > 0 && safe->onScaleChosen)
+                                                      safe->onScaleChosen (percent / 100.0);
+                                              });
+    });
+    scaleButton.setTitle ("Window size");
+    scaleButton.setTooltip ("Window size: 75 % to 200 %, remembered for every Tendra window");
+
     const char* letters[] { "F", "R", "E", "M" };
     const char* names[] { "Lock field", "Lock routing", "Lock effects", "Lock morph" };
     const char* tips[] { "Lock the field (Feed/Kill/Flow + pattern) across rerolls.",
@@ -341,6 +353,7 @@ void TendraContent::resized()
     using namespace WindowLayout;
 
     randomButton.setBounds (at (headerControls, 596, 0, 70, 24));
+    scaleButton.setBounds (at (headerControls, 832, 2, 40, 20));
     presetSelector.setBounds (at (headerControls, 674, 0, 150, 24));
     fieldView.setBounds (field);
 
@@ -391,6 +404,30 @@ void TendraContent::resized()
                                          .withLeft (module.titleAfter->getRight() + 4)
                                          .withRight (moduleArea.getRight() - 4));
     }
+}
+
+void TendraContent::showScale (double scale)
+{
+    shownScale = scale;
+    scaleButton.setButtonText (juce::String (juce::roundToInt (scale * 100.0)) + "%");
+}
+
+juce::PopupMenu TendraContent::scaleMenu (double currentScale)
+{
+    const int sizes[] { 75, 100, 125, 150, 175, 200 };
+    const int current = juce::roundToInt (currentScale * 100.0);
+    int nearest = sizes[0];
+
+    for (int percent : sizes)
+        if (std::abs (percent - current) < std::abs (nearest - current))
+            nearest = percent;
+
+    juce::PopupMenu menu;
+
+    for (int percent : sizes)
+        menu.addItem (percent, juce::String (percent) + " %", true, percent == nearest);
+
+    return menu;
 }
 
 void TendraContent::setTab (int page)
