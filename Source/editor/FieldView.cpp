@@ -372,6 +372,9 @@ void FieldView::mouseDown (const juce::MouseEvent& event)
 
     if (dragProbe >= 0)
     {
+        // One step of the patch history for the whole drag, press to release.
+        dragStep = std::make_unique<TendraAudioProcessor::PatchAction> (processor, "Move Probe " + juce::String (dragProbe + 1));
+
         // Hosts record automation inside a gesture; both coordinates move together.
         const auto& params = probeParams[(size_t) dragProbe];
 
@@ -420,6 +423,7 @@ void FieldView::mouseUp (const juce::MouseEvent& event)
     // A stroke of one point (a click, or a pointer that never left the first spot) changes nothing.
     if (armedScan >= 0 && stroke.size() >= 2)
     {
+        processor.recordStep ("Draw Scan " + juce::String (armedScan + 1));
         processor.setScanPath (armedScan, stroke);
         repaint();
     }
@@ -438,6 +442,7 @@ void FieldView::endProbeDrag()
         if (parameter != nullptr)
             parameter->endChangeGesture();
 
+    dragStep.reset();
     dragProbe = -1;
 }
 

@@ -4,12 +4,13 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "modulation/ScanPoint.h"
 #include "modulation/TendraMod.h"
 
-class TendraAudioProcessor;
+#include "processor/PluginProcessor.h"
 
 /** The living field with its probes, edges, scan paths, dots and note ripples; probes
     are dragged and, while a scan is armed, its path is drawn with the mouse.
@@ -97,6 +98,7 @@ private:
     juce::Image shownField;
     int fieldImageVersion = 0, shownFieldVersion = -1;
     int dragProbe = -1;
+    std::unique_ptr<TendraAudioProcessor::PatchAction> dragStep;
     int armedScan = -1;
     std::vector<ScanPoint> stroke;
     std::vector<Ripple> ripples;

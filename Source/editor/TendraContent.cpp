@@ -70,6 +70,7 @@ TendraContent::TendraContent (TendraAudioProcessor& p)
     buildTableControls();
 
     setTab (0);
+    setWantsKeyboardFocus (true); // for undo and redo from the keyboard
     startTimer (66);
 }
 
@@ -77,19 +78,33 @@ TendraContent::~TendraContent() = default;
 
 void TendraContent::buildHeader()
 {
-    juce::StringArray presetNames;
-    for (const auto& preset : TendraPresets::all())
-        presetNames.add (preset.name);
+    presetSelector.setComponentID ("preset");
+    presetSelector.setTitle ("Preset");
+    presetSelector.setTextWhenNothingSelected ("Preset");
+    styleSelector (presetSelector);
+    presetSelector.onOpening = [this] { refreshPresetMenu(); };
+    presetSelector.onChange = [this] { presetChosen(); };
+    addAndMakeVisible (presetSelector);
+    refreshPresetMenu();
 
-    addSelector (presetSelector, "preset", "Preset", presetNames, [this]
+    for (auto* button : { &undoButton, &redoButton })
     {
-        const int i = presetSelector.getSelectedItemIndex();
-        if (i >= 0 && i < (int) TendraPresets::all().size())
-            processor.applyPreset (i);
-    });
+        const bool back = button == &undoButton;
+        button->setComponentID (back ? "undo" : "redo");
+        button->setTitle (back ? "Undo" : "Redo");
+        button->onClick = [this, back]
+        {
+            if (back ? processor.undo() : processor.redo())
+                updateHistoryButtons();
+        };
+        addAndMakeVisible (*button);
+    }
+
+    updateHistoryButtons();
 
     addActionButton (randomButton, "random", "RANDOM", Theme::surface, Theme::accentRose, [this]
     {
+        const TendraAudioProcessor::PatchAction step (processor, "Random");
         processor.randomizePatch (locks[0].getToggleState(), locks[1].getToggleState(),
                                   locks[2].getToggleState(), locks[3].getToggleState());
     });
@@ -136,8 +151,16 @@ void TendraContent::buildFieldAndMorphRows()
         b.setComponentID ("snapshot" + letter);
         b.setTitle ("Snapshot " + letter);
         b.setTooltip ("Click: capture the current field into snapshot " + letter + " (overwrites). Right-click or Alt-click: clear it.");
-        b.onCapture = [this, s] { processor.snapshots.requestCapture (s); };
-        b.onClear = [this, s] { processor.snapshots.requestClear (s); };
+        b.onCapture = [this, s, letter]
+        {
+            processor.recordStep ("Capture Snapshot " + letter);
+            processor.snapshots.requestCapture (s);
+        };
+        b.onClear = [this, s, letter]
+        {
+            processor.recordStep ("Clear Snapshot " + letter);
+            processor.snapshots.requestClear (s);
+        };
         addAndMakeVisible (b);
     }
 
@@ -151,6 +174,7 @@ void TendraContent::buildFieldAndMorphRows()
         const int i = patternSelector.getSelectedItemIndex();
         if (i >= 0 && i < (int) FieldPatterns::all.size())
         {
+            const TendraAudioProcessor::PatchAction step (processor, juce::String ("Pattern: ") + FieldPatterns::all[(size_t) i].name);
             setParamValue (ParamId::feed, FieldPatterns::all[(size_t) i].feed);
             setParamValue (ParamId::kill, FieldPatterns::all[(size_t) i].kill);
         }
@@ -182,7 +206,11 @@ void TendraContent::buildTabsAndPageWidgets()
 
         auto& clear = clearButtons[(size_t) k];
         addActionButton (clear, "clear" + juce::String (k), "Clr", Theme::surface, Theme::textSecondary,
-                         [this, k] { processor.clearScanPath (k); });
+                         [this, k]
+                         {
+                             processor.recordStep ("Clear Scan " + juce::String (k + 1));
+                             processor.clearScanPath (k);
+                         });
         clear.setTitle ("Clear scan " + scan);
 
         pageMembers[ControlTable::scanPage].push_back (&draw);
@@ -353,6 +381,8 @@ void TendraContent::resized()
     using namespace WindowLayout;
 
     randomButton.setBounds (at (headerControls, 596, 0, 70, 24));
+    undoButton.setBounds (at (headerControls, 544, 0, 24, 24));
+    redoButton.setBounds (at (headerControls, 570, 0, 24, 24));
     scaleButton.setBounds (at (headerControls, 832, 2, 40, 20));
     presetSelector.setBounds (at (headerControls, 674, 0, 150, 24));
     fieldView.setBounds (field);
@@ -469,6 +499,7 @@ void TendraContent::updateSyncSwaps()
 void TendraContent::timerCallback()
 {
     updateSyncSwaps();
+    updateHistoryButtons();
 
     for (size_t s = 0; s < slots.size(); ++s)
     {
@@ -499,4 +530,222 @@ void TendraContent::drawClicked (int scan)
         fieldView.armScan (scan);
     else
         fieldView.disarm();
+}
+
+//==============================================================================
+void TendraContent::updateHistoryButtons()
+{
+    const auto& history = processor.getHistory();
+    const auto undoName = history.undoName(), redoName = history.redoName();
+
+    undoButton.setEnabled (history.canUndo());
+    redoButton.setEnabled (history.canRedo());
+    undoButton.setTooltip (history.canUndo() ? "Undo " + undoName : "Nothing to undo (Reseed changes only the field, which a patch does not hold)");
+    redoButton.setTooltip (history.canRedo() ? "Redo " + redoName : "Nothing to redo");
+}
+
+bool TendraContent::keyPressed (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+
+    if (! mods.isCtrlDown())
+        return false;
+
+    const auto letter = juce::CharacterFunctions::toLowerCase (key.getTextCharacter() >= ' ' ? key.getTextCharacter()
+                                                                                             : (juce::juce_wchar) key.getKeyCode());
+    bool acted = false;
+
+    if (letter == 'z')
+        acted = mods.isShiftDown() ? processor.redo() : processor.undo();
+    else if (letter == 'y')
+        acted = processor.redo();
+    else
+        return false;
+
+    if (acted)
+        updateHistoryButtons();
+
+    return true;
+}
+
+void TendraContent::refreshPresetMenu()
+{
+    presetSelector.clear (juce::dontSendNotification);
+
+    const auto& factory = TendraPresets::all();
+    for (int i = 0; i < (int) factory.size(); ++i)
+        presetSelector.addItem (factory[(size_t) i].name, i + 1);
+
+    listedUserPresets = UserPresets::list();
+
+    if (! listedUserPresets.empty())
+    {
+        presetSelector.addSeparator();
+        for (int i = 0; i < (int) listedUserPresets.size(); ++i)
+            presetSelector.addItem (listedUserPresets[(size_t) i].name, firstUserPresetId + i);
+    }
+
+    presetSelector.addSeparator();
+    presetSelector.addItem ("Save preset...", savePresetId);
+    presetSelector.addItem ("Delete preset...", deletePresetId);
+    presetSelector.setItemEnabled (deletePresetId, chosenUserPreset.existsAsFile());
+    presetSelector.addItem ("Show presets folder", showFolderId);
+    showChosenPreset();
+}
+
+void TendraContent::showChosenPreset()
+{
+    const juce::ScopedValueSetter<std::function<void()>> silent (presetSelector.onChange, nullptr);
+
+    if (chosenPresetName.isEmpty())
+        presetSelector.setSelectedId (0, juce::dontSendNotification);
+    else
+        presetSelector.setText (chosenPresetName, juce::dontSendNotification);
+}
+
+void TendraContent::presetChosen()
+{
+    const int id = presetSelector.getSelectedId();
+    const auto& factory = TendraPresets::all();
+
+    if (id >= 1 && id <= (int) factory.size())
+    {
+        const auto& preset = factory[(size_t) id - 1];
+        const TendraAudioProcessor::PatchAction step (processor, "Preset: " + preset.name);
+        processor.applyPreset (id - 1);
+        chosenPresetName = preset.name;
+        chosenUserPreset = juce::File();
+        return;
+    }
+
+    if (id >= firstUserPresetId && id < firstUserPresetId + (int) listedUserPresets.size())
+    {
+        loadUserPreset (listedUserPresets[(size_t) (id - firstUserPresetId)]);
+        showChosenPreset();
+        return;
+    }
+
+    showChosenPreset(); // the menu's own entries are actions, never a choice to show
+
+    if (id == savePresetId)
+    {
+        askForPresetName();
+    }
+    else if (id == deletePresetId)
+    {
+        askToDeletePreset();
+    }
+    else if (id == showFolderId)
+    {
+        const auto folder = UserPresets::folder();
+        folder.createDirectory();
+        folder.startAsProcess();
+    }
+}
+
+bool TendraContent::loadUserPreset (const UserPresets::Entry& entry)
+{
+    juce::MemoryBlock state;
+    juce::String error;
+
+    if (! UserPresets::read (entry.file, state, error)
+        || ! processor.loadState (state.getData(), (int) state.getSize(), "Preset: " + entry.name))
+    {
+        tell ("Preset", error.isNotEmpty() ? error : "The preset file " + entry.file.getFullPathName() + " cannot be loaded.");
+        return false;
+    }
+
+    chosenPresetName = entry.name;
+    chosenUserPreset = entry.file;
+    return true;
+}
+
+juce::String TendraContent::saveUserPreset (const juce::String& name)
+{
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+
+    if (auto problem = UserPresets::save (name, state); problem.isNotEmpty())
+        return problem;
+
+    chosenPresetName = name.trim();
+    chosenUserPreset = UserPresets::fileFor (name);
+    refreshPresetMenu();
+    return {};
+}
+
+juce::String TendraContent::deleteCurrentUserPreset()
+{
+    if (! chosenUserPreset.existsAsFile())
+        return "No preset of yours is chosen.";
+
+    if (! chosenUserPreset.deleteFile())
+        return "The preset file " + chosenUserPreset.getFullPathName() + " cannot be deleted.";
+
+    chosenUserPreset = juce::File();
+    chosenPresetName.clear();
+    refreshPresetMenu();
+    return {};
+}
+
+void TendraContent::tell (const juce::String& title, const juce::String& message)
+{
+    lastMessage = message;
+
+    if (isShowing())
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message, {}, this);
+}
+
+// Dialogs are asynchronous: the window never runs a modal loop of its own.
+void TendraContent::askForPresetName()
+{
+    auto* dialog = new juce::AlertWindow ("Save preset", "A name for this preset:", juce::MessageBoxIconType::NoIcon, this);
+    dialog->addTextEditor ("name", chosenUserPreset.existsAsFile() ? chosenPresetName : juce::String());
+    dialog->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    dialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+
+    const juce::Component::SafePointer<TendraContent> safe (this);
+    dialog->enterModalState (true, juce::ModalCallbackFunction::create ([safe, dialog] (int result)
+    {
+        if (safe == nullptr || result != 1)
+            return;
+
+        const auto name = dialog->getTextEditorContents ("name").trim();
+
+        if (const auto problem = UserPresets::checkName (name); problem.isNotEmpty())
+        {
+            safe->tell ("Save preset", problem);
+            return;
+        }
+
+        auto save = [safe, name]
+        {
+            if (safe != nullptr)
+                if (const auto problem = safe->saveUserPreset (name); problem.isNotEmpty())
+                    safe->tell ("Save preset", problem);
+        };
+
+        if (UserPresets::fileFor (name).existsAsFile())
+            juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "Save preset",
+                                                "A preset named \"" + name + "\" exists. Replace it?", "Replace", "Cancel", safe,
+                                                juce::ModalCallbackFunction::create ([save] (int replace) { if (replace != 0) save(); }));
+        else
+            save();
+    }), true);
+}
+
+void TendraContent::askToDeletePreset()
+{
+    if (! chosenUserPreset.existsAsFile())
+        return;
+
+    const juce::Component::SafePointer<TendraContent> safe (this);
+    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "Delete preset",
+                                        "Delete the preset \"" + chosenPresetName + "\"?", "Delete", "Cancel", this,
+                                        juce::ModalCallbackFunction::create ([safe] (int confirmed)
+                                        {
+                                            if (safe != nullptr && confirmed != 0)
+                                                if (const auto problem = safe->deleteCurrentUserPreset(); problem.isNotEmpty())
+                                                    safe->tell ("Delete preset", problem);
+                                        }));
 }

@@ -13,10 +13,12 @@
 #include "editor/EnvMeter.h"
 #include "editor/FieldView.h"
 #include "editor/HeaderType.h"
+#include "editor/HistoryButton.h"
 #include "editor/MorphSlotButton.h"
 #include "editor/SelectorLook.h"
 #include "editor/WindowLayout.h"
 #include "field/FieldPatterns.h"
+#include "presets/UserPresets.h"
 
 class TendraAudioProcessor;
 
@@ -58,6 +60,36 @@ public:
 
     /** Called with the scale picked from the header's size menu (0.75 .. 2). */
     std::function<void (double)> onScaleChosen;
+
+    //==============================================================================
+    // Presets. The header's menu lists the factory presets, then the user's own, then
+    // "Save preset...", "Delete preset..." and "Show presets folder"; it reads the
+    // presets folder anew each time it opens.
+
+    /** Item ids of the preset menu's own entries; factory presets are 1.., the user's
+        firstUserPresetId.. in the order listed. */
+    static constexpr int firstUserPresetId = 101, savePresetId = 1001, deletePresetId = 1002, showFolderId = 1003;
+
+    /** Fills the preset menu as it opens. */
+    void refreshPresetMenu();
+
+    /** Saves the patch as the user's preset of that name, replacing one of the same name.
+        Returns the problem, empty on success. */
+    juce::String saveUserPreset (const juce::String& name);
+
+    /** Loads a user preset (one step of the history); a file that is no Tendra preset
+        leaves the patch as it was and says so. */
+    bool loadUserPreset (const UserPresets::Entry&);
+
+    /** Deletes the user preset chosen last. Returns the problem, empty on success. */
+    juce::String deleteCurrentUserPreset();
+
+    /** The last thing the panel had to tell the user (a preset that cannot be read or
+        saved); shown in a message box while the window is on screen. */
+    const juce::String& getLastMessage() const noexcept { return lastMessage; }
+
+    /** Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo. */
+    bool keyPressed (const juce::KeyPress&) override;
 
     /** Shows the window's scale on the size button. */
     void showScale (double scale);
@@ -107,6 +139,12 @@ private:
     void addSelector (juce::ComboBox&, const juce::String& id, const juce::String& placeholder,
                       const juce::StringArray& items, std::function<void()> onChange);
     void drawClicked (int scan);
+    void presetChosen();
+    void askForPresetName();
+    void askToDeletePreset();
+    void tell (const juce::String& title, const juce::String& message);
+    void showChosenPreset();
+    void updateHistoryButtons();
 
     TendraAudioProcessor& processor;
     HeaderType headerType;
@@ -115,7 +153,26 @@ private:
 
     // Header
     juce::Image logo;
-    juce::ComboBox presetSelector;
+    /** A combo box that lets its owner fill it the moment it opens. */
+    struct PresetSelector : juce::ComboBox
+    {
+        std::function<void()> onOpening;
+
+        void showPopup() override
+        {
+            if (onOpening)
+                onOpening();
+            juce::ComboBox::showPopup();
+        }
+    };
+
+    PresetSelector presetSelector;
+    std::vector<UserPresets::Entry> listedUserPresets; // as the menu shows them
+    juce::String chosenPresetName;                      // shown while no item is selected
+    juce::File chosenUserPreset;                        // what "Delete preset..." deletes
+    juce::String lastMessage;
+    HistoryButton undoButton { HistoryButton::Direction::back };
+    HistoryButton redoButton { HistoryButton::Direction::forward };
     juce::TextButton randomButton;
     juce::TextButton scaleButton;
     double shownScale = 1.0;

@@ -25,12 +25,15 @@
 #include "processor/ParameterRamps.h"
 #include "processor/SnapshotExchange.h"
 #include "state/ParameterHandles.h"
+#include "state/Patch.h"
+#include "state/PatchHistory.h"
 
 /** Tendra's audio processor: owns the parameter tree, the field and everything that
     runs on the audio thread. Other threads reach the audio thread only through the
     parameter tree, the crossings below (reseed, snapshots, field display, scan paths)
     and the atomic published values. */
 class TendraAudioProcessor : public juce::AudioProcessor,
+                             private juce::AudioProcessorParameter::Listener,
                              private juce::Timer
 {
 public:
@@ -76,6 +79,11 @@ public:
 
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+
+    /** Loads a saved state as setStateInformation does; with a step name, the patch as it
+        was is recorded as a step first (message thread). False when the block carries no
+        state. */
+    bool loadState (const void* data, int sizeInBytes, const juce::String& stepName);
 
     //==============================================================================
     /** Sets a parameter from a plain value, clamped into its range, notifying the host
@@ -135,6 +143,53 @@ public:
         unpredictably, or takes the one given (for tests). */
     void randomizePatch (bool lockField, bool lockRouting, bool lockEffects, bool lockMorph);
     void randomizePatch (bool lockField, bool lockRouting, bool lockEffects, bool lockMorph, juce::Random& random);
+
+    //==============================================================================
+    // The patch history (message thread). Steps are recorded before the user's actions:
+    // the editor records its own (RANDOM, presets, patterns, strokes, probe drags,
+    // snapshots), a control the user moves records one per gesture, and a state loaded
+    // in the standalone records one. Hosts' automation and state loads record nothing.
+
+    /** Records the patch as it is now as the step before an action named name. */
+    void recordStep (const juce::String& name);
+
+    /** Steps back to the patch before the newest step, or forward again. Each parameter
+        that changes is told to the host inside a gesture. False when there is no step. */
+    bool undo();
+    bool redo();
+
+    const PatchHistory& getHistory() const noexcept { return history; }
+
+    /** The patch as it is now (parameters, scan paths, snapshots). */
+    Patch capturePatch() const;
+
+    /** Sets the patch as an undo does: changed parameters inside gestures, the paths,
+        and the snapshots handed to the audio thread. */
+    void applyPatch (const Patch&);
+
+    /** While alive, the processor's own parameter writes record no steps. */
+    class QuietGestures
+    {
+    public:
+        explicit QuietGestures (TendraAudioProcessor& p) : processor (p) { ++processor.quietGestures; }
+        ~QuietGestures() { --processor.quietGestures; }
+
+    private:
+        TendraAudioProcessor& processor;
+        JUCE_DECLARE_NON_COPYABLE (QuietGestures)
+    };
+
+    /** One action of the user's as one step: records it, then keeps the gestures the
+        action makes from recording steps of their own while alive. */
+    class PatchAction
+    {
+    public:
+        PatchAction (TendraAudioProcessor&, const juce::String& name);
+
+    private:
+        QuietGestures quiet;
+        JUCE_DECLARE_NON_COPYABLE (PatchAction)
+    };
 
     /** Samples per control tick at the prepared sample rate (60 ticks per second). */
     int getControlPeriod() const noexcept { return controlPeriod; }
@@ -208,6 +263,12 @@ private:
         scan-path store's and the snapshot exchange's locks; never on the audio thread. */
     juce::CriticalSection stateLock;
 
+    PatchHistory history;
+    std::atomic<int> quietGestures { 0 };
+    int lastEditedParameter = -1;      // the control whose edit the newest step was
+    juce::uint32 lastEditTime = 0;     // when it last moved, in milliseconds
+    static constexpr juce::uint32 editMergeMilliseconds = 1000;
+
     void announceStoredSwitchesAndChoices();
     void resetParametersToDefaults();
     void clearScanPaths();
@@ -227,6 +288,8 @@ private:
     void advanceField() noexcept;
     void jumpFadesToSwitches (bool effectsOn) noexcept;
     void timerCallback() override;
+    void parameterValueChanged (int, float) override {}
+    void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
 
     double sampleRate = 48000.0;
     std::atomic<double> hostBpm { 120.0 };

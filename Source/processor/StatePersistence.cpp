@@ -123,6 +123,15 @@ void TendraAudioProcessor::announceStoredSwitchesAndChoices()
 
 void TendraAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // A state the user loads in the standalone (its window open) can be undone; what a
+    // host restores cannot.
+    const bool userLoad = wrapperType == wrapperType_Standalone && juce::MessageManager::existsAndIsCurrentThread()
+                       && getActiveEditor() != nullptr;
+    loadState (data, sizeInBytes, userLoad ? "Load state" : juce::String());
+}
+
+bool TendraAudioProcessor::loadState (const void* data, int sizeInBytes, const juce::String& stepName)
+{
     // Nothing escapes to the host: running out of memory on a huge block leaves the
     // state as far as it got, never a partial snapshot.
     try
@@ -130,7 +139,7 @@ void TendraAudioProcessor::setStateInformation (const void* data, int sizeInByte
         const auto xml = StateBlock::readXml (data, sizeInBytes);
 
         if (xml == nullptr)
-            return;
+            return false;
 
         auto state = juce::ValueTree::fromXml (*xml);
         readParameterValues (state);
@@ -155,6 +164,9 @@ void TendraAudioProcessor::setStateInformation (const void* data, int sizeInByte
             }
         }
 
+        if (stepName.isNotEmpty())
+            recordStep (stepName);
+
         // Decoded above without the lock; applied as one step, which a save never sees half of.
         const juce::ScopedLock wholePatch (stateLock);
 
@@ -166,8 +178,12 @@ void TendraAudioProcessor::setStateInformation (const void* data, int sizeInByte
 
         if (morph.isValid())
             snapshots.handOver (std::move (loaded));
+
+        return true;
     }
     catch (...)
     {
     }
+
+    return false;
 }

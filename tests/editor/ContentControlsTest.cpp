@@ -51,8 +51,15 @@ TEST_F (Controls, SelectorsListTheirParametersChoicesInOrder)
     EXPECT_EQ (get<juce::ComboBox> (ParamId::edgeRead (0)).getItemText (2), "Flow");
 
     auto& presets = get<juce::ComboBox> ("preset");
-    ASSERT_EQ (presets.getNumItems(), (int) TendraPresets::all().size());
-    EXPECT_EQ (presets.getItemText (0), TendraPresets::all()[0].name);
+    // The factory presets, then (with no preset of the user's yet) the menu's own entries.
+    const int factory = (int) TendraPresets::all().size();
+    ASSERT_EQ (presets.getNumItems(), factory + 3);
+    for (int i = 0; i < factory; ++i)
+        EXPECT_EQ (presets.getItemText (i), TendraPresets::all()[(size_t) i].name);
+    EXPECT_EQ (presets.getItemText (factory), "Save preset...");
+    EXPECT_EQ (presets.getItemText (factory + 1), "Delete preset...");
+    EXPECT_FALSE (presets.isItemEnabled (TendraContent::deletePresetId)); // no preset of the user's is chosen
+    EXPECT_EQ (presets.getItemText (factory + 2), "Show presets folder");
     EXPECT_EQ (presets.getSelectedItemIndex(), -1);
     EXPECT_EQ (presets.getTextWhenNothingSelected(), "Preset");
     EXPECT_EQ (get<juce::ComboBox> ("pattern").getTextWhenNothingSelected(), "Pattern");

@@ -204,8 +204,11 @@ stereo gives stereo; files with more channels are refused.
   OUTPUT                the result, a .wav file (24-bit unless --float)
 
 Patch (without either, Tendra starts from its defaults):
-  --preset NAME         a factory preset by name (--list-presets shows them;
-                        letter case does not matter)
+  --preset NAME         a factory preset or one of your own by name (--list-presets
+                        shows them; letter case does not matter; a factory preset
+                        wins over one of yours of the same name). Your presets are
+                        the files in $XDG_DATA_HOME/Tendra/Presets
+                        (~/.local/share/Tendra/Presets)
   --state FILE          a saved state, as the standalone's "Save current state..."
                         writes it (parameters, scan paths and field snapshots)
 
@@ -230,7 +233,8 @@ More results:
   --field-png FILE      the reaction-diffusion field at the end of the render as a
                         PNG, one pixel per cell (128 x 96), in the editor's colours
 
-  --list-presets        print the factory presets' names, one a line, and exit
+  --list-presets        print the presets' names, one a line, factory presets first,
+                        then yours, each followed by (user preset), and exit
   --help                print this text and exit
   --version             print the version and exit
 
