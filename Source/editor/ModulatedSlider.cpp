@@ -40,6 +40,30 @@ void ModulationMark::drawHighlight (juce::Graphics& g, const juce::Path& outline
 }
 
 //==============================================================================
+void LiveTooltip::restart() noexcept
+{
+    arrived = juce::Time::getMillisecondCounter();
+    holding = true;
+    held = {};
+}
+
+juce::String LiveTooltip::get (const std::function<juce::String()>& describe)
+{
+    if (describe == nullptr)
+        return {};
+
+    if (holding && juce::Time::getMillisecondCounter() - arrived < holdMs)
+    {
+        if (held.isEmpty())
+            held = describe();
+        return held;
+    }
+
+    holding = false;
+    return describe();
+}
+
+//==============================================================================
 bool ModulatedSlider::showModulation (float end)
 {
     end = juce::jlimit (0.0f, 1.0f, end);
@@ -102,11 +126,16 @@ juce::Point<float> ModulatedSlider::markerPoint (float normalised)
 
 juce::String ModulatedSlider::getTooltip()
 {
-    if (describeModulation != nullptr)
-        if (auto text = describeModulation(); text.isNotEmpty())
-            return text;
+    if (auto text = tooltip.get (describeModulation); text.isNotEmpty())
+        return text;
 
     return juce::Slider::getTooltip();
+}
+
+void ModulatedSlider::mouseEnter (const juce::MouseEvent& event)
+{
+    tooltip.restart();
+    juce::Slider::mouseEnter (event);
 }
 
 void ModulatedSlider::paint (juce::Graphics& g)

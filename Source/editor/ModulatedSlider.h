@@ -20,6 +20,25 @@ namespace ModulationMark
     void drawHighlight (juce::Graphics&, const juce::Path& outline);
 }
 
+/** A tooltip whose text changes while it shows. The framework's tooltip window shows a
+    text only once it has held still for its delay, so the text is held from the moment
+    the mouse arrives until the tip has had time to appear, and follows live after. */
+class LiveTooltip
+{
+public:
+    static constexpr juce::uint32 holdMs = 1200; // longer than the window's 700 ms delay
+
+    /** The mouse arrived: hold the next text. */
+    void restart() noexcept;
+
+    juce::String get (const std::function<juce::String()>& describe);
+
+private:
+    juce::uint32 arrived = 0;
+    juce::String held;
+    bool holding = false;
+};
+
 /** A knob or the morph slider whose parameter is a modulation target. Besides itself it
     shows, while the target moves, a line along its track from its own value to the value
     the audio stage took (an arc outside a knob's value ring, a line under the slider's
@@ -62,6 +81,7 @@ public:
 
     juce::String getTooltip() override;
     void paint (juce::Graphics&) override;
+    void mouseEnter (const juce::MouseEvent&) override;
 
     /** Changes of the end smaller than this (normalised) are not repainted: well under a pixel. */
     static constexpr float visibleStep = 1.0f / 1024.0f;
@@ -74,6 +94,7 @@ private:
     float shownEnd = 0.0f;
     bool highlighted = false;
     int repaints = 0;
+    LiveTooltip tooltip;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulatedSlider)
 };

@@ -1,6 +1,5 @@
 #include "editor/ModulationBar.h"
 
-#include "editor/ModulatedSlider.h"
 #include "editor/Theme.h"
 
 #include <cmath>
@@ -57,7 +56,12 @@ juce::Point<float> ModulationBar::gainPoint (float gain) const noexcept
 
 juce::String ModulationBar::getTooltip()
 {
-    return describeModulation != nullptr ? describeModulation() : juce::String();
+    return tooltip.get (describeModulation);
+}
+
+void ModulationBar::mouseEnter (const juce::MouseEvent&)
+{
+    tooltip.restart();
 }
 
 void ModulationBar::paint (juce::Graphics& g)

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "editor/ModulatedSlider.h"
+
 /** "Volume" has no control of its own: this slim bar beside the stereo module's title
     shows its gain factor (0..2, unity in the middle) while the target moves, drawn like
     the arcs on the knobs, and draws nothing otherwise. Message thread. */
@@ -31,6 +33,7 @@ public:
 
     std::function<juce::String()> describeModulation;
     juce::String getTooltip() override;
+    void mouseEnter (const juce::MouseEvent&) override;
 
     void paint (juce::Graphics&) override;
 
@@ -41,4 +44,5 @@ private:
     float shownGain = 1.0f;
     bool highlighted = false;
     int repaints = 0;
+    LiveTooltip tooltip;
 };

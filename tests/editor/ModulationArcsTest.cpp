@@ -192,6 +192,27 @@ TEST_F (ModulationArcs, TooltipNamesTheSourcesMovingAControlWithTheirSigns)
     EXPECT_EQ (get (ParamId::morph).getTooltip(), "Morph from snapshot A (left) to B (right).");
 }
 
+// The tooltip window shows a text only once it has held still for its delay; a text that
+// changes on every look would never show. From the mouse's arrival the text holds.
+TEST (LiveTooltip, HoldsItsTextFromTheMousesArrivalAndIsLiveOtherwise)
+{
+    int calls = 0;
+    const std::function<juce::String()> describe = [&calls] { return "text " + juce::String (++calls); };
+    LiveTooltip tooltip;
+
+    EXPECT_EQ (tooltip.get (describe), "text 1"); // never hovered: live
+    EXPECT_EQ (tooltip.get (describe), "text 2");
+
+    tooltip.restart();
+    EXPECT_EQ (tooltip.get (describe), "text 3");
+    EXPECT_EQ (tooltip.get (describe), "text 3");
+    EXPECT_EQ (tooltip.get (describe), "text 3");
+
+    tooltip.restart(); // the mouse left and came back
+    EXPECT_EQ (tooltip.get (describe), "text 4");
+    EXPECT_EQ (tooltip.get ({}), juce::String());
+}
+
 TEST_F (ModulationArcs, HoveringAProbeHighlightsTheControlItMoves)
 {
     auto& view = content->getFieldView();
