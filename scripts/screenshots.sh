@@ -24,7 +24,7 @@ cd "$(dirname "$0")/.."
 out="${1:-build/screenshots}"
 app="build/TendraCore_artefacts/Release/Standalone/Tendra"
 render="build/tendra-render"
-readonly editor_width=920 editor_height=600
+editor_width=920 editor_height=600 # the editor's size on the screen: 920 x 600 at 100 %
 
 # --- Where the scenes click, on the 920 x 600 canvas ----------------------------------
 # Every position comes from the window's regions in Source/editor/WindowLayout.h and
@@ -75,7 +75,7 @@ start_display() {
     local n=90
     while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do n=$((n + 1)); done
     export DISPLAY=":${n}"
-    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb "$DISPLAY" -screen 0 2048x1536x24 -nolisten tcp >/dev/null 2>&1 & # room for the window at 200 %
     xvfb_pid=$!
 
     for _ in $(seq 50); do
@@ -88,7 +88,7 @@ start_display() {
 # The standalone with a throw-away home folder, so no saved settings or state of the
 # user's own run change the pictures.
 start_app() {
-    HOME="$scratch" "$app" >"$scratch/app.log" 2>&1 &
+    HOME="$scratch" XDG_CONFIG_HOME="$scratch/.config" XDG_DATA_HOME="$scratch/.local/share" "$app" >"$scratch/app.log" 2>&1 &
     app_pid=$!
     window="$(xdotool search --sync --onlyvisible --name '^Tendra' | head -n 1)"
     sleep 2 # first paint, first timer ticks
@@ -106,13 +106,13 @@ find_editor() {
     editor_y="$(echo "$box" | cut -d+ -f3)"
     local width="${box%%x*}"
     if [ "$width" != "$editor_width" ]; then
-        log "editor not found at 920 wide (header box $box); see $scratch/app.log"; exit 1
+        log "editor not found at $editor_width wide (header box $box); see $scratch/app.log"; exit 1
     fi
     log "editor at $editor_x,$editor_y on the screen"
 }
 
 # Mouse out of the window, so no hover highlight or tooltip shows in a picture.
-park_mouse() { xdotool mousemove 1270 1010; }
+park_mouse() { xdotool mousemove 2040 1530; }
 
 # shot NAME: the editor alone (920 x 600).
 shot() {
@@ -478,6 +478,22 @@ PY
     frames field-notes "$scratch/notes-20.png" "$scratch/notes-60.png"
 }
 
+# The window at 100 % and at 200 %, the size remembered in the user's settings as the
+# header's size menu leaves it: text must stay sharp at both.
+window_at_scales() {
+    local percent
+    for percent in 100 200; do
+        if [ -n "$app_pid" ]; then kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""; fi
+        mkdir -p "$scratch/.config/Tendra"
+        printf '<?xml version="1.0" encoding="UTF-8"?>\n<TendraSettings><window scale="%s"/></TendraSettings>\n' \
+            "$((percent / 100)).$((percent % 100))" > "$scratch/.config/Tendra/settings.xml"
+        editor_width=$((920 * percent / 100)) editor_height=$((600 * percent / 100))
+        start_app
+        shot "scale-$percent"
+    done
+    editor_width=920 editor_height=600
+}
+
 main() {
     scripts/setup.sh
     mkdir -p "$out"
@@ -506,6 +522,7 @@ main() {
     mkdir -p "$docs"
     docs_window
     docs_patterns
+    window_at_scales
     stop
 }
 

@@ -7,6 +7,7 @@
 
 #include "editor/Backdrop.h"
 #include "editor/Theme.h"
+#include "editor/TypedNumberSlider.h"
 #include "editor/WindowLayout.h"
 #include "presets/TendraPresets.h"
 #include "processor/PluginProcessor.h"
@@ -107,6 +108,18 @@ void TendraContent::buildHeader()
                                   locks[2].getToggleState(), locks[3].getToggleState());
     });
     randomButton.setTooltip ("Grow a fresh patch: a new field, routing and effects. Use the F / R / E / M locks to keep a section across rerolls.");
+
+    addActionButton (scaleButton, "scale", "100%", Theme::surface, Theme::textSecondary, [this]
+    {
+        scaleMenu (shownScale).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&scaleButton),
+                                              [safe = juce::Component::SafePointer<TendraContent> (this)] (int percent)
+                                              {
+                                                  if (safe != nullptr && percent > 0 && safe->onScaleChosen)
+                                                      safe->onScaleChosen (percent / 100.0);
+                                              });
+    });
+    scaleButton.setTitle ("Window size");
+    scaleButton.setTooltip ("Window size: 75 % to 200 %, remembered for every Tendra window");
 
     const char* letters[] { "F", "R", "E", "M" };
     const char* names[] { "Lock field", "Lock routing", "Lock effects", "Lock morph" };
@@ -283,6 +296,11 @@ juce::Component* TendraContent::makeControl (const ControlTable::Row& row)
                 modulated[(size_t) target] = moved.get();
                 slider = std::move (moved);
             }
+            else if (row.kind == Kind::stepper)
+            {
+                // The channel box can be typed into: it reads numbers safely.
+                slider = std::make_unique<TypedNumberSlider>();
+            }
             else
             {
                 slider = std::make_unique<juce::Slider>();
@@ -367,6 +385,7 @@ void TendraContent::resized()
     using namespace WindowLayout;
 
     randomButton.setBounds (at (headerControls, 596, 0, 70, 24));
+    scaleButton.setBounds (at (headerControls, 832, 2, 40, 20));
     presetSelector.setBounds (at (headerControls, 674, 0, 150, 24));
     fieldView.setBounds (field);
 
@@ -463,6 +482,30 @@ void TendraContent::placeVolumeBar()
         volumeBar.setBounds (juce::Rectangle<int>::leftTopRightBottom (textEnd, band.getY(), band.getRight() - 2, band.getBottom())
                                  .withSizeKeepingCentre (juce::jmax (0, band.getRight() - 2 - textEnd), 10));
     }
+}
+
+void TendraContent::showScale (double scale)
+{
+    shownScale = scale;
+    scaleButton.setButtonText (juce::String (juce::roundToInt (scale * 100.0)) + "%");
+}
+
+juce::PopupMenu TendraContent::scaleMenu (double currentScale)
+{
+    const int sizes[] { 75, 100, 125, 150, 175, 200 };
+    const int current = juce::roundToInt (currentScale * 100.0);
+    int nearest = sizes[0];
+
+    for (int percent : sizes)
+        if (std::abs (percent - current) < std::abs (nearest - current))
+            nearest = percent;
+
+    juce::PopupMenu menu;
+
+    for (int percent : sizes)
+        menu.addItem (percent, juce::String (percent) + " %", true, percent == nearest);
+
+    return menu;
 }
 
 void TendraContent::setTab (int page)

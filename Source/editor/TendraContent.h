@@ -76,6 +76,16 @@ public:
     void styleSection (juce::Label&, const juce::String& text);
 
     FieldView& getFieldView() noexcept { return fieldView; }
+
+    /** Called with the scale picked from the header's size menu (0.75 .. 2). */
+    std::function<void (double)> onScaleChosen;
+
+    /** Shows the window's scale on the size button. */
+    void showScale (double scale);
+
+    /** The size menu: 75 % to 200 %, the item nearest the current scale ticked; item ids
+        are the percentages. */
+    static juce::PopupMenu scaleMenu (double currentScale);
     const juce::Image& getLogo() const noexcept { return logo; }
 
 private:
@@ -132,6 +142,8 @@ private:
     juce::Image logo;
     juce::ComboBox presetSelector;
     juce::TextButton randomButton;
+    juce::TextButton scaleButton;
+    double shownScale = 1.0;
     std::array<juce::ToggleButton, 4> locks; // F, R, E, M
 
     // Field row, reseed, morph row

@@ -13,9 +13,16 @@ TendraAudioProcessor::TendraAudioProcessor()
 {
     field.seed (1);
     fieldDisplay.publish (field.v);
+
+    // Without a message loop (the renderer, tests) nothing needs telling.
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        startTimerHz (4);
 }
 
-TendraAudioProcessor::~TendraAudioProcessor() = default;
+TendraAudioProcessor::~TendraAudioProcessor()
+{
+    stopTimer();
+}
 
 juce::AudioProcessorValueTreeState::ParameterLayout TendraAudioProcessor::createLayout()
 {

@@ -31,7 +31,8 @@
     runs on the audio thread. Other threads reach the audio thread only through the
     parameter tree, the crossings below (reseed, snapshots, field display, scan paths)
     and the atomic published values. */
-class TendraAudioProcessor : public juce::AudioProcessor
+class TendraAudioProcessor : public juce::AudioProcessor,
+                             private juce::Timer
 {
 public:
     TendraAudioProcessor();
@@ -44,7 +45,14 @@ public:
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return true; }
     bool isMidiEffect() const override { return false; }
-    double getTailLengthSeconds() const override { return 0.0; }
+    /** How long the output can still sound after the input stops, from the current
+        settings with modulation at its worst (feedback, room size, grain size and the
+        mixes at the top of their ranges where a source moves them), at most 30 s; 0
+        when bypassed or with the grains, delay and reverb silent. Any thread. */
+    double getTailLengthSeconds() const override;
+
+    /** The same at a given tempo (for a render that tells its own). */
+    double tailLengthSeconds (double bpm) const;
 
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
@@ -198,6 +206,12 @@ public:
 private:
     ScanPathStore scanPathStore { scanTables };
 
+    /** Makes saving, loading, applying a preset and rolling a patch whole steps against
+        each other, from whichever non-audio threads call them. Reentrant, since a host
+        may ask for the state from inside a change it is told about; taken before the
+        scan-path store's and the snapshot exchange's locks; never on the audio thread. */
+    juce::CriticalSection stateLock;
+
     void announceStoredSwitchesAndChoices();
     void resetParametersToDefaults();
     void clearScanPaths();
@@ -217,6 +231,7 @@ private:
     void finishOutput (juce::AudioBuffer<float>&, float inputLevel) noexcept;
     void advanceField() noexcept;
     void jumpFadesToSwitches (bool effectsOn) noexcept;
+    void timerCallback() override;
 
     double sampleRate = 48000.0;
     std::atomic<double> hostBpm { 120.0 };
@@ -237,7 +252,8 @@ private:
     Glide mixGlide, outputGainGlide;
     OutputStage::StereoGains stereoGainsBefore; // the stereo stage's factors at the end of the last block
     bool stereoRestarts = true;
-    bool switchesJump = true;              // the first block after prepareToPlay starts every fade at its switch
+    bool switchesJump = true;
+    double reportedTail = -1.0; // what the host was last told (message thread)              // the first block after prepareToPlay starts every fade at its switch
     juce::AudioBuffer<float> stageInput;   // a module's input while its switch fades
     MidiCcOutput ccOutput;
 

@@ -31,6 +31,8 @@ void TendraAudioProcessor::applyPreset (int index)
 
 void TendraAudioProcessor::applyPreset (const TendraPresets::Preset& preset)
 {
+    const juce::ScopedLock wholePatch (stateLock);
+
     resetParametersToDefaults();
     clearScanPaths();
 

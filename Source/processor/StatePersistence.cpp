@@ -69,10 +69,19 @@ void readParameterValues (juce::ValueTree& state)
 
 void TendraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    auto state = apvts.copyState();
+    juce::ValueTree state;
+    ScanPathSet pathCopy;
+    SnapshotSet saved;
 
-    // One copy of all three, so a load on another thread cannot mix two states' paths.
-    const auto pathCopy = getScanPaths();
+    {
+        // One whole patch: no load, preset or roll may change it half-way through the
+        // copy. The copies are encoded after the lock is released.
+        const juce::ScopedLock wholePatch (stateLock);
+        state = apvts.copyState();
+        pathCopy = getScanPaths();
+        saved = snapshots.forSaving();
+    }
+
     juce::ValueTree paths (scanPathsTag);
 
     for (int n = 0; n < ScanTables::numScans; ++n)
@@ -80,7 +89,6 @@ void TendraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
     replaceChildren (state, paths);
 
-    const auto saved = snapshots.forSaving();
     juce::ValueTree morph (morphTag);
 
     for (int s = 0; s < SnapshotSet::numSlots; ++s)
@@ -146,6 +154,9 @@ void TendraAudioProcessor::setStateInformation (const void* data, int sizeInByte
                 loaded.v[(size_t) s] = decodeFieldArray (morph.getProperty (vIds[s]));
             }
         }
+
+        // Decoded above without the lock; applied as one step, which a save never sees half of.
+        const juce::ScopedLock wholePatch (stateLock);
 
         apvts.replaceState (state);
         announceStoredSwitchesAndChoices();

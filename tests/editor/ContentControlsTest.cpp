@@ -58,6 +58,33 @@ TEST_F (Controls, SelectorsListTheirParametersChoicesInOrder)
     EXPECT_EQ (get<juce::ComboBox> ("pattern").getTextWhenNothingSelected(), "Pattern");
 }
 
+// The MIDI channel box reads what is typed into it safely: a number clamped to 1..16,
+// anything else leaving the channel as it was.
+TEST_F (Controls, TheChannelBoxReadsTypedNumbersSafely)
+{
+    auto& box = get<juce::Slider> (ParamId::midiOutChan);
+    juce::Label* text = nullptr;
+    for (auto* child : box.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            text = label;
+    ASSERT_NE (text, nullptr);
+
+    struct Case
+    {
+        const char* typed;
+        float channel;
+    };
+
+    const Case cases[] = { { "5", 5.0f }, { "1e99999999999999999999", 16.0f }, { "abc", 16.0f }, { "-7", 1.0f },
+                           { "", 1.0f }, { "12.4", 12.0f }, { "nan", 12.0f }, { "40", 16.0f } };
+
+    for (const auto& c : cases)
+    {
+        text->setText (c.typed, juce::sendNotificationSync);
+        EXPECT_EQ (plain (ParamId::midiOutChan), c.channel) << '"' << c.typed << '"';
+    }
+}
+
 TEST_F (Controls, BindingsFollowTheParametersBothWays)
 {
     processor.setParam (ParamId::probeTarget (2), TendraMod::grainMix);

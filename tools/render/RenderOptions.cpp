@@ -218,8 +218,10 @@ Playing:
                         otherwise the file's notes keep their own timing.
   --block N             samples per block, 1 to 65536 (default 512)
   --tail SECONDS        silence played after the input so echoes and the reverb can
-                        ring out, 0 to 3600 (default 2); OUTPUT is this much longer
-                        than INPUT
+                        ring out, 0 to 3600; OUTPUT is this much longer than INPUT.
+                        Default: the tail Tendra reports for the patch at the
+                        render's tempo (how long its grains, echoes and reverb can
+                        ring, at most 30 s; 0 when they are off)
   --float               write 32-bit float samples instead of 24-bit
 
 More results:

@@ -195,7 +195,8 @@ int render (const RenderOptions::Options& options, std::ostream& out, std::ostre
     settings.numChannels = channels;
     settings.blockSize = options.blockSize;
     settings.inputLength = reader->lengthInSamples;
-    settings.tailLength = (juce::int64) std::llround (options.tailSeconds * sampleRate);
+    const double tailSeconds = options.tailSeconds.value_or (processor.tailLengthSeconds (bpm));
+    settings.tailLength = (juce::int64) std::llround (tailSeconds * sampleRate);
     settings.bpm = bpm;
 
     juce::MidiMessageSequence controlChanges;

@@ -444,6 +444,32 @@ TEST_F (RenderTest, ReadsWavAiffAndFlacAlike)
     EXPECT_EQ (differingSamples (readAudio (file ("out-in.flac.wav")), fromWav), 0);
 }
 
+// Without --tail the render rings out as long as the patch reports, at its tempo.
+TEST_F (RenderTest, TheDefaultTailIsThePatchsOwn)
+{
+    const double rate = 48000.0;
+    writeAudio ("in.wav", makeSignal (2, 4800, rate), rate, 16);
+
+    struct Case
+    {
+        int preset;
+        double bpm;
+    };
+
+    for (const auto& c : { Case { 1, 120.0 }, Case { 2, 90.0 }, Case { 4, 120.0 } })
+    {
+        TendraAudioProcessor patched;
+        patched.applyPreset (c.preset);
+        const double tail = patched.tailLengthSeconds (c.bpm);
+        const auto& name = TendraPresets::all()[(size_t) c.preset].name;
+        ASSERT_GT (tail, 0.5) << name;
+
+        const auto outcome = render ("--preset \"" + name + "\" --bpm " + juce::String (c.bpm) + " in.wav out.wav");
+        ASSERT_EQ (outcome.status, TendraRender::exitOk) << outcome.err;
+        EXPECT_EQ (readAudio (file ("out.wav")).getNumSamples(), 4800 + (int) std::llround (tail * rate)) << name;
+    }
+}
+
 TEST_F (RenderTest, EachFailureSaysWhyAndLeavesNoOutput)
 {
     writeAudio ("in.wav", makeSignal (2, 4800, 48000.0), 48000.0, 16);
