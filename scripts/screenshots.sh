@@ -5,8 +5,10 @@
 # pictures a second apart (the field moves), probe 1 dragged to a new place, and a
 # path drawn for scan 1 whose dot then runs along it. Each field scene is checked, and
 # the drag and the stroke are read back from the state the application saves on
-# closing. Audio runs on a dummy JACK server, so no sound card is needed. Installs what
-# it needs and builds through scripts/setup.sh.
+# closing. Then a factory preset plays the controls: the modulation arcs on the strip
+# (modulation.png), a modulated knob's tooltip and a hovered probe outlining its target.
+# Audio runs on a dummy JACK server, so no sound card is needed. Installs what it needs
+# and builds through scripts/setup.sh.
 #
 # Last it writes the pictures that README.md and docs/manual.md show, into docs/images/
 # (committed): the window with a living field, its regions numbered, each page, the
@@ -293,6 +295,40 @@ sys.exit(0 if ok else 1)
 PY
 }
 
+# --- Modulation on the controls -------------------------------------------------------
+# The factory preset "Spectral Wash" (probe 1 on the cutoff, probe 2 on the grain mix,
+# scan 1 on the reverb size, a field that keeps moving): once the field has grown under
+# the probes, the strip's knobs show their arcs. Then the CUTOFF knob's tooltip, and
+# probe 1 hovered in the field, which outlines the knob it moves.
+readonly spectral_wash=7                 # its place in the preset selector's menu
+readonly cutoff_x=43 cutoff_y=531        # the CUTOFF knob: effectStrip, first module's first knob
+readonly probe1_x=191 probe1_y=266       # probe 1 at (0.3, 0.5) in the field
+readonly arc_colour='#F3E9D6'            # Theme::fieldCream, which no strip knob uses
+
+modulation_scene() {
+    rm -rf "$scratch/.config"
+    start_app
+    choose_item "$preset_x" "$preset_y" "$spectral_wash"
+    local n=0
+    for _ in $(seq 12); do # the pattern grows out to the probes
+        sleep 5
+        shot modulation
+        n="$(convert "$out/modulation.png" -crop "$strip_box" +repage -fuzz 4% -fill white -opaque "$arc_colour" \
+             -fill black +opaque white -format '%[fx:int(mean*w*h+0.5)]' info:)"
+        [ "$n" -gt 150 ] && break
+    done
+    log "modulation: $n pixels of the arcs' tone in the effect strip"
+    [ "$n" -gt 40 ] || fail "no modulation arc is seen on the strip's knobs"
+
+    hover_at "$cutoff_x" "$cutoff_y"
+    shot_as_is modulation-tooltip
+    hover_at "$probe1_x" "$probe1_y"
+    shot_as_is modulation-hover
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
+}
+
 # --- Pictures for the documentation (docs/images/, committed) ---------------------------
 # The window with a living field, its regions, the pages and the strip, from the
 # application; the six patterns and a played field from tendra-render, which gives the
@@ -481,6 +517,7 @@ main() {
     drag_probe
     draw_scan
     check_saved_state # closes the application
+    modulation_scene
 
     mkdir -p "$docs"
     docs_window

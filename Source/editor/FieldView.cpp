@@ -446,8 +446,26 @@ void FieldView::endProbeDrag()
     dragProbe = -1;
 }
 
+void FieldView::mouseExit (const juce::MouseEvent&)
+{
+    updateHover (dragProbe);
+}
+
+void FieldView::updateHover (int probe)
+{
+    if (probe == hoveredProbe)
+        return;
+
+    hoveredProbe = probe;
+
+    if (onProbeHover != nullptr)
+        onProbeHover (probe);
+}
+
 void FieldView::updateCursor (juce::Point<float> pos)
 {
+    updateHover (dragProbe >= 0 ? dragProbe : (armedScan >= 0 ? -1 : probeAt (pos)));
+
     if (armedScan >= 0)
         setMouseCursor (juce::MouseCursor::CrosshairCursor);
     else if (dragProbe >= 0)

@@ -2,6 +2,9 @@
 
 #include <BinaryData.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "editor/Backdrop.h"
 #include "editor/Theme.h"
 #include "editor/TypedNumberSlider.h"
@@ -57,7 +60,7 @@ void styleSlider (juce::Slider& slider, const ControlTable::Row& row)
 }
 
 TendraContent::TendraContent (TendraAudioProcessor& p)
-    : processor (p), fieldView (p), envMeter (p)
+    : processor (p), fieldView (p), envMeter (p), readout (p)
 {
     logo = juce::ImageCache::getFromMemory (BinaryData::ostrand_icon_png, BinaryData::ostrand_icon_pngSize);
     fieldView.setComponentID ("fieldView");
@@ -69,12 +72,23 @@ TendraContent::TendraContent (TendraAudioProcessor& p)
     buildTabsAndPageWidgets();
     buildTableControls();
 
+    volumeBar.setComponentID ("volumeBar");
+    volumeBar.setTitle ("Volume");
+    volumeBar.describeModulation = [this] { return readout.describe (TendraMod::volume); };
+    addAndMakeVisible (volumeBar);
+
+    fieldView.onProbeHover = [this] (int probe) { setHoveredSource (probe); };
+    addMouseListener (this, true);
+
     setTab (0);
     setWantsKeyboardFocus (true); // for undo and redo from the keyboard
     startTimer (66);
 }
 
-TendraContent::~TendraContent() = default;
+TendraContent::~TendraContent()
+{
+    removeMouseListener (this);
+}
 
 void TendraContent::buildHeader()
 {
@@ -300,8 +314,26 @@ juce::Component* TendraContent::makeControl (const ControlTable::Row& row)
         case Kind::slider:
         case Kind::stepper:
         {
-            // The channel box can be typed into: it reads numbers safely.
-            auto slider = row.kind == Kind::stepper ? std::make_unique<TypedNumberSlider>() : std::make_unique<juce::Slider>();
+            const int target = ModulationReadout::targetOf (row.id);
+            std::unique_ptr<juce::Slider> slider;
+
+            if (target != TendraMod::none)
+            {
+                auto moved = std::make_unique<ModulatedSlider> (target);
+                moved->describeModulation = [this, target] { return readout.describe (target); };
+                modulated[(size_t) target] = moved.get();
+                slider = std::move (moved);
+            }
+            else if (row.kind == Kind::stepper)
+            {
+                // The channel box can be typed into: it reads numbers safely.
+                slider = std::make_unique<TypedNumberSlider>();
+            }
+            else
+            {
+                slider = std::make_unique<juce::Slider>();
+            }
+
             styleSlider (*slider, row);
             addAndMakeVisible (*slider);
             sliderAttachments.push_back (std::make_unique<SliderAttachment> (tree, row.id, *slider));
@@ -434,6 +466,52 @@ void TendraContent::resized()
                                          .withLeft (module.titleAfter->getRight() + 4)
                                          .withRight (moduleArea.getRight() - 4));
     }
+
+    placeVolumeBar();
+
+    // Each source's row spans the page; the envelope's takes in its meter.
+    sourceRows.clear();
+
+    for (const auto& control : controls)
+    {
+        const auto& row = *control.row;
+        if (row.source < 0 || row.page == ControlTable::alwaysShown || row.bounds.isEmpty())
+            continue;
+
+        auto existing = std::find_if (sourceRows.begin(), sourceRows.end(),
+                                      [&row] (const SourceRow& r) { return r.page == row.page && r.source == row.source; });
+        if (existing == sourceRows.end())
+            sourceRows.push_back ({ row.page, row.source, row.bounds });
+        else
+            existing->area = existing->area.getUnion (row.bounds);
+    }
+
+    for (auto& r : sourceRows)
+    {
+        if (r.page == ControlTable::envPage)
+            r.area = r.area.getUnion (envMeter.getBounds());
+
+        r.area = r.area.withX (pageArea.getX()).withWidth (pageArea.getWidth());
+    }
+}
+
+// The slim bar sits in the stereo module's title band, right of the title's text.
+void TendraContent::placeVolumeBar()
+{
+    for (const auto& module : strip)
+    {
+        const bool isStereo = std::any_of (module.knobs.begin(), module.knobs.end(), [this] (const WindowLayout::ModuleKnob& k)
+                                           { return k.first != nullptr && k.first == modulated[TendraMod::width]; });
+        if (! isStereo || module.title == nullptr)
+            continue;
+
+        const auto& title = *module.title;
+        const int textEnd = title.getX() + title.getBorderSize().getLeft()
+                          + juce::roundToInt (title.getFont().getStringWidthFloat (title.getText())) + 6;
+        const auto band = title.getBounds();
+        volumeBar.setBounds (juce::Rectangle<int>::leftTopRightBottom (textEnd, band.getY(), band.getRight() - 2, band.getBottom())
+                                 .withSizeKeepingCentre (juce::jmax (0, band.getRight() - 2 - textEnd), 10));
+    }
 }
 
 void TendraContent::showScale (double scale)
@@ -500,6 +578,7 @@ void TendraContent::timerCallback()
 {
     updateSyncSwaps();
     updateHistoryButtons();
+    updateModulation();
 
     for (size_t s = 0; s < slots.size(); ++s)
     {
@@ -749,3 +828,59 @@ void TendraContent::askToDeletePreset()
                                                     safe->tell ("Delete preset", problem);
                                         }));
 }
+
+void TendraContent::updateModulation()
+{
+    for (int t = TendraMod::none + 1; t < TendraMod::numTargets; ++t)
+    {
+        const float end = readout.applied (t);
+        const bool show = readout.isMoving (t) && std::isfinite (end);
+
+        if (auto* control = modulated[(size_t) t])
+            show ? control->showModulation (end) : control->hideModulation();
+        else if (t == TendraMod::volume)
+            show ? volumeBar.showGain (end) : volumeBar.hideGain();
+    }
+
+    applyHighlight(); // a hovered source's target may have changed
+}
+
+void TendraContent::applyHighlight()
+{
+    const int target = readout.targetOfSource (hoveredSource);
+
+    for (int t = TendraMod::none + 1; t < TendraMod::numTargets; ++t)
+        if (auto* control = modulated[(size_t) t])
+            control->setHighlighted (t == target);
+
+    volumeBar.setHighlighted (target == TendraMod::volume);
+}
+
+void TendraContent::setHoveredSource (int source)
+{
+    hoveredSource = source >= 0 && source < TendraMod::numSources ? source : -1;
+    applyHighlight();
+}
+
+int TendraContent::sourceRowAt (juce::Point<int> position) const
+{
+    for (const auto& r : sourceRows)
+        if (r.page == currentTab && r.area.contains (position))
+            return r.source;
+
+    return -1;
+}
+
+void TendraContent::hoverAt (const juce::MouseEvent& event)
+{
+    // The field view reports its probes itself.
+    if (event.eventComponent == &fieldView || fieldView.isParentOf (event.eventComponent))
+        return;
+
+    const auto position = event.getEventRelativeTo (this).position.toInt();
+    setHoveredSource (getLocalBounds().contains (position) ? sourceRowAt (position) : -1);
+}
+
+void TendraContent::mouseMove (const juce::MouseEvent& event) { hoverAt (event); }
+void TendraContent::mouseEnter (const juce::MouseEvent& event) { hoverAt (event); }
+void TendraContent::mouseExit (const juce::MouseEvent& event) { hoverAt (event); }

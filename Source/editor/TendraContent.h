@@ -14,6 +14,9 @@
 #include "editor/FieldView.h"
 #include "editor/HeaderType.h"
 #include "editor/HistoryButton.h"
+#include "editor/ModulatedSlider.h"
+#include "editor/ModulationBar.h"
+#include "editor/ModulationReadout.h"
 #include "editor/MorphSlotButton.h"
 #include "editor/SelectorLook.h"
 #include "editor/WindowLayout.h"
@@ -27,7 +30,9 @@ class TendraAudioProcessor;
     bar and the effect strip. Parameter controls come from ControlTable and are bound
     by the framework's attachments; the buttons that act (presets, random, reseed,
     patterns, snapshots, tabs, scan drawing) are members of their own. A 66 ms timer
-    keeps the sync swaps and the snapshot buttons in step with the processor. */
+    keeps the sync swaps, the snapshot buttons and the modulation shown on the
+    modulated controls in step with the processor. Hovering a source's row on a page,
+    or a probe in the field view, outlines the control that source moves. */
 class TendraContent : public juce::Component,
                       private juce::Timer
 {
@@ -46,8 +51,24 @@ public:
         synced (SCAN page only), and the delay's selector instead of TIME. */
     void updateSyncSwaps();
 
-    /** The 66 ms tick: sync swaps and the snapshot buttons' filled dots. */
+    /** The 66 ms tick: sync swaps, the snapshot buttons' filled dots, and the modulation
+        lines of the controls whose targets move (only controls whose line changed repaint). */
     void timerCallback() override;
+
+    /** The source whose row on the current page lies under a point of the canvas; -1 for none. */
+    int sourceRowAt (juce::Point<int>) const;
+
+    /** Outlines the control that source (0..12) moves; -1 outlines nothing. */
+    void setHoveredSource (int source);
+    int getHoveredSource() const noexcept { return hoveredSource; }
+
+    /** The "Volume" gain bar beside the stereo module's title. */
+    ModulationBar& getVolumeBar() noexcept { return volumeBar; }
+
+    // Hover over the rows of the pages: the content listens to all its children's moves.
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
 
     /** Sets parameter id from a plain value, as the processor's setParam does; an ID
         that names no parameter does nothing. */
@@ -145,6 +166,10 @@ private:
     void tell (const juce::String& title, const juce::String& message);
     void showChosenPreset();
     void updateHistoryButtons();
+    void hoverAt (const juce::MouseEvent&);
+    void updateModulation();
+    void applyHighlight();
+    void placeVolumeBar();
 
     TendraAudioProcessor& processor;
     HeaderType headerType;
@@ -201,6 +226,21 @@ private:
     std::array<std::vector<juce::Component*>, ControlTable::numPages> pageMembers;
     std::vector<SyncShown> syncShown;
     std::vector<StripModule> strip;
+
+    // What moves the modulated controls, and the controls it moves by target slot.
+    ModulationReadout readout;
+    std::array<ModulatedSlider*, TendraMod::numTargets> modulated {};
+    ModulationBar volumeBar;
+
+    /** A source's row on its page, as wide as the page. */
+    struct SourceRow
+    {
+        int page;
+        int source;
+        juce::Rectangle<int> area;
+    };
+    std::vector<SourceRow> sourceRows;
+    int hoveredSource = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TendraContent)
 };

@@ -17,6 +17,7 @@
 #include "field/ReactionDiffusion.h"
 #include "field/ReseedRequest.h"
 #include "midi/MidiCcOutput.h"
+#include "modulation/AppliedModulation.h"
 #include "modulation/ModulationEngine.h"
 #include "modulation/ScanPathStore.h"
 #include "modulation/ScanPoint.h"
@@ -212,6 +213,9 @@ public:
     /** Sources, target sums and their published values. */
     ModulationEngine modulation { params };
 
+    /** What each target's stage took in the last block, for the editor's arcs. */
+    AppliedModulation appliedModulation;
+
     /** The audio thread's view of the scan paths (published by the scan-path store). */
     ScanTables scanTables;
 
@@ -282,6 +286,7 @@ private:
     void runControlTicks (int numSamples) noexcept;
     void sendControlChanges (juce::MidiBuffer&, int samplePosition) noexcept;
     void smoothModulation() noexcept;
+    void publishAppliedModulation() noexcept;
     float modulated (int parameterIndex, int slot) const noexcept;
     void runEffects (juce::AudioBuffer<float>&) noexcept;
     void finishOutput (juce::AudioBuffer<float>&, float inputLevel) noexcept;
