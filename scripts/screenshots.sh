@@ -329,6 +329,33 @@ modulation_scene() {
     app_pid=""
 }
 
+# A preset of the user's own in the preset menu, and the undo button's tooltip naming
+# the step it takes back.
+readonly undo_x=556 undo_y=28           # the undo button: headerControls + (544, 0), 24 x 24
+presets_scene() {
+    rm -rf "$scratch/.config"
+    local presets="$scratch/.local/share/Tendra/Presets"
+    mkdir -p "$presets"
+    python3 - "$presets/Night Drive.tendrapreset" <<'PY'
+import struct, sys
+# A saved state as the standalone writes one: a few parameters, the rest at their defaults.
+xml = (b'<?xml version="1.0" encoding="UTF-8"?>\n<TendraState><PARAM id="filtCutoff" value="900"/>'
+       b'<PARAM id="spaceEnable" value="1"/><PARAM id="reverbMix" value="0.5"/></TendraState>') + b"\0"
+open(sys.argv[1], "wb").write(struct.pack("<II", 0x21324356, len(xml)) + xml)
+PY
+    start_app
+    choose_item "$preset_x" "$preset_y" 2 # Tidal Reverb: one step to undo
+    hover_at "$undo_x" "$undo_y"
+    shot_as_is undo-tooltip
+    park_mouse
+    click_at "$preset_x" "$preset_y"      # the menu, read from the folder as it opens
+    shot_as_is preset-menu
+    xdotool key Escape
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
+}
+
 # --- Pictures for the documentation (docs/images/, committed) ---------------------------
 # The window with a living field, its regions, the pages and the strip, from the
 # application; the six patterns and a played field from tendra-render, which gives the
@@ -518,6 +545,7 @@ main() {
     draw_scan
     check_saved_state # closes the application
     modulation_scene
+    presets_scene
 
     mkdir -p "$docs"
     docs_window
