@@ -48,8 +48,8 @@ readonly preset_x=749 preset_y=28 edge1_link_x=644 edge1_link_y=117
 readonly page_box="300x236+610+62" controls_box="300x176+610+294" header_box="340x40+580+8"
 readonly strip_box="896x104+12+480" # the effect strip, without the window's resize corner
 # The regions the manual numbers: field, pages, fieldControls, morphRow, actionRow, the
-# random button and preset selector, effectStrip (each a little larger than its region).
-readonly region_boxes=("584x396+16+68" "290x226+615+67" "290x92+615+300" "290x30+615+395" "290x40+615+425" "232x28+594+14" "888x108+16+484")
+# undo, redo, random, preset selector and size button, effectStrip (each a little larger than its region).
+readonly region_boxes=("584x396+16+68" "290x226+615+67" "290x92+615+300" "290x30+615+395" "290x40+615+425" "334x28+541+14" "888x108+16+484")
 
 xvfb_pid=""
 jack_pid=""
