@@ -170,6 +170,10 @@ TEST_F (UserPresetsFolder, ADamagedOrForeignFileChangesNothing)
 
         juce::MemoryBlock still;
         file.loadFileAsData (still);
-        EXPECT_EQ (still, bytes) << name;
+        EXPECT_EQ (still.getSize(), bytes.getSize()) << name;
+        if (bytes.getSize() > 0) // the framework compares two empty blocks through a null pointer
+        {
+            EXPECT_EQ (still, bytes) << name;
+        }
     }
 }
