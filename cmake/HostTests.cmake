@@ -46,7 +46,7 @@ target_link_libraries(TendraHostCheck PRIVATE
 set(tendra_host_checks
     description state-round-trip switches-after-load process-44100 process-48000 process-96000
     non-finite-input midi-in-and-out parameters-while-processing rate-change-and-restore
-    release-and-prepare-again host-bypass editor factory-info)
+    release-and-prepare-again host-bypass editor factory-info tail)
 
 set(tendra_host_home "${CMAKE_CURRENT_BINARY_DIR}/host-check-home")
 file(MAKE_DIRECTORY "${tendra_host_home}")
@@ -64,7 +64,7 @@ foreach(format VST3 LV2)
     endif()
 
     foreach(check ${tendra_host_checks})
-        if(check STREQUAL "factory-info" AND NOT format STREQUAL "VST3")
+        if((check STREQUAL "factory-info" OR check STREQUAL "tail") AND NOT format STREQUAL "VST3")
             continue()
         endif()
 

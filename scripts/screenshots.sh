@@ -5,8 +5,10 @@
 # pictures a second apart (the field moves), probe 1 dragged to a new place, and a
 # path drawn for scan 1 whose dot then runs along it. Each field scene is checked, and
 # the drag and the stroke are read back from the state the application saves on
-# closing. Audio runs on a dummy JACK server, so no sound card is needed. Installs what
-# it needs and builds through scripts/setup.sh.
+# closing. Then a factory preset plays the controls: the modulation arcs on the strip
+# (modulation.png), a modulated knob's tooltip and a hovered probe outlining its target.
+# Audio runs on a dummy JACK server, so no sound card is needed. Installs what it needs
+# and builds through scripts/setup.sh.
 #
 # Last it writes the pictures that README.md and docs/manual.md show, into docs/images/
 # (committed): the window with a living field, its regions numbered, each page, the
@@ -22,7 +24,7 @@ cd "$(dirname "$0")/.."
 out="${1:-build/screenshots}"
 app="build/TendraCore_artefacts/Release/Standalone/Tendra"
 render="build/tendra-render"
-readonly editor_width=920 editor_height=600
+editor_width=920 editor_height=600 # the editor's size on the screen: 920 x 600 at 100 %
 
 # --- Where the scenes click, on the 920 x 600 canvas ----------------------------------
 # Every position comes from the window's regions in Source/editor/WindowLayout.h and
@@ -46,8 +48,8 @@ readonly preset_x=749 preset_y=28 edge1_link_x=644 edge1_link_y=117
 readonly page_box="300x236+610+62" controls_box="300x176+610+294" header_box="340x40+580+8"
 readonly strip_box="896x104+12+480" # the effect strip, without the window's resize corner
 # The regions the manual numbers: field, pages, fieldControls, morphRow, actionRow, the
-# random button and preset selector, effectStrip (each a little larger than its region).
-readonly region_boxes=("584x396+16+68" "290x226+615+67" "290x92+615+300" "290x30+615+395" "290x40+615+425" "232x28+594+14" "888x108+16+484")
+# undo, redo, random, preset selector and size button, effectStrip (each a little larger than its region).
+readonly region_boxes=("584x396+16+68" "290x226+615+67" "290x92+615+300" "290x30+615+395" "290x40+615+425" "334x28+541+14" "888x108+16+484")
 
 xvfb_pid=""
 jack_pid=""
@@ -73,7 +75,7 @@ start_display() {
     local n=90
     while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do n=$((n + 1)); done
     export DISPLAY=":${n}"
-    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb "$DISPLAY" -screen 0 2048x1536x24 -nolisten tcp >/dev/null 2>&1 & # room for the window at 200 %
     xvfb_pid=$!
 
     for _ in $(seq 50); do
@@ -86,7 +88,7 @@ start_display() {
 # The standalone with a throw-away home folder, so no saved settings or state of the
 # user's own run change the pictures.
 start_app() {
-    HOME="$scratch" "$app" >"$scratch/app.log" 2>&1 &
+    HOME="$scratch" XDG_CONFIG_HOME="$scratch/.config" XDG_DATA_HOME="$scratch/.local/share" "$app" >"$scratch/app.log" 2>&1 &
     app_pid=$!
     window="$(xdotool search --sync --onlyvisible --name '^Tendra' | head -n 1)"
     sleep 2 # first paint, first timer ticks
@@ -104,13 +106,13 @@ find_editor() {
     editor_y="$(echo "$box" | cut -d+ -f3)"
     local width="${box%%x*}"
     if [ "$width" != "$editor_width" ]; then
-        log "editor not found at 920 wide (header box $box); see $scratch/app.log"; exit 1
+        log "editor not found at $editor_width wide (header box $box); see $scratch/app.log"; exit 1
     fi
     log "editor at $editor_x,$editor_y on the screen"
 }
 
 # Mouse out of the window, so no hover highlight or tooltip shows in a picture.
-park_mouse() { xdotool mousemove 1270 1010; }
+park_mouse() { xdotool mousemove 2040 1530; }
 
 # shot NAME: the editor alone (920 x 600).
 shot() {
@@ -293,6 +295,67 @@ sys.exit(0 if ok else 1)
 PY
 }
 
+# --- Modulation on the controls -------------------------------------------------------
+# The factory preset "Spectral Wash" (probe 1 on the cutoff, probe 2 on the grain mix,
+# scan 1 on the reverb size, a field that keeps moving): once the field has grown under
+# the probes, the strip's knobs show their arcs. Then the CUTOFF knob's tooltip, and
+# probe 1 hovered in the field, which outlines the knob it moves.
+readonly spectral_wash=7                 # its place in the preset selector's menu
+readonly cutoff_x=43 cutoff_y=531        # the CUTOFF knob: effectStrip, first module's first knob
+readonly probe1_x=191 probe1_y=266       # probe 1 at (0.3, 0.5) in the field
+readonly arc_colour='#F3E9D6'            # Theme::fieldCream, which no strip knob uses
+
+modulation_scene() {
+    rm -rf "$scratch/.config"
+    start_app
+    choose_item "$preset_x" "$preset_y" "$spectral_wash"
+    local n=0
+    for _ in $(seq 12); do # the pattern grows out to the probes
+        sleep 5
+        shot modulation
+        n="$(convert "$out/modulation.png" -crop "$strip_box" +repage -fuzz 4% -fill white -opaque "$arc_colour" \
+             -fill black +opaque white -format '%[fx:int(mean*w*h+0.5)]' info:)"
+        [ "$n" -gt 150 ] && break
+    done
+    log "modulation: $n pixels of the arcs' tone in the effect strip"
+    [ "$n" -gt 40 ] || fail "no modulation arc is seen on the strip's knobs"
+
+    hover_at "$cutoff_x" "$cutoff_y"
+    shot_as_is modulation-tooltip
+    hover_at "$probe1_x" "$probe1_y"
+    shot_as_is modulation-hover
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
+}
+
+# A preset of the user's own in the preset menu, and the undo button's tooltip naming
+# the step it takes back.
+readonly undo_x=556 undo_y=28           # the undo button: headerControls + (544, 0), 24 x 24
+presets_scene() {
+    rm -rf "$scratch/.config"
+    local presets="$scratch/.local/share/Tendra/Presets"
+    mkdir -p "$presets"
+    python3 - "$presets/Night Drive.tendrapreset" <<'PY'
+import struct, sys
+# A saved state as the standalone writes one: a few parameters, the rest at their defaults.
+xml = (b'<?xml version="1.0" encoding="UTF-8"?>\n<TendraState><PARAM id="filtCutoff" value="900"/>'
+       b'<PARAM id="spaceEnable" value="1"/><PARAM id="reverbMix" value="0.5"/></TendraState>') + b"\0"
+open(sys.argv[1], "wb").write(struct.pack("<II", 0x21324356, len(xml)) + xml)
+PY
+    start_app
+    choose_item "$preset_x" "$preset_y" 2 # Tidal Reverb: one step to undo
+    hover_at "$undo_x" "$undo_y"
+    shot_as_is undo-tooltip
+    park_mouse
+    click_at "$preset_x" "$preset_y"      # the menu, read from the folder as it opens
+    shot_as_is preset-menu
+    xdotool key Escape
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
+}
+
 # --- Pictures for the documentation (docs/images/, committed) ---------------------------
 # The window with a living field, its regions, the pages and the strip, from the
 # application; the six patterns and a played field from tendra-render, which gives the
@@ -442,6 +505,22 @@ PY
     frames field-notes "$scratch/notes-20.png" "$scratch/notes-60.png"
 }
 
+# The window at 100 % and at 200 %, the size remembered in the user's settings as the
+# header's size menu leaves it: text must stay sharp at both.
+window_at_scales() {
+    local percent
+    for percent in 100 200; do
+        if [ -n "$app_pid" ]; then kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""; fi
+        mkdir -p "$scratch/.config/Tendra"
+        printf '<?xml version="1.0" encoding="UTF-8"?>\n<TendraSettings><window scale="%s"/></TendraSettings>\n' \
+            "$((percent / 100)).$((percent % 100))" > "$scratch/.config/Tendra/settings.xml"
+        editor_width=$((920 * percent / 100)) editor_height=$((600 * percent / 100))
+        start_app
+        shot "scale-$percent"
+    done
+    editor_width=920 editor_height=600
+}
+
 main() {
     scripts/setup.sh
     mkdir -p "$out"
@@ -465,10 +544,13 @@ main() {
     drag_probe
     draw_scan
     check_saved_state # closes the application
+    modulation_scene
+    presets_scene
 
     mkdir -p "$docs"
     docs_window
     docs_patterns
+    window_at_scales
     stop
 }
 

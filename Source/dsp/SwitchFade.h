@@ -40,30 +40,19 @@ public:
         return gain;
     }
 
+    /** output = input + (output - input) * gain, sample by sample over the first
+        numChannels channels of both (every channel takes the same gains). */
+    void crossfade (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output, int numChannels) noexcept
+    {
+        mix (input, output, numChannels, false);
+    }
+
     /** As crossfade, for a whole effect chain against its dry input: a dry sample that
         is not finite counts as silence while the gain is between 0 and 1, as the chain's
         own output would have it. */
     void crossfadeWithDry (const juce::AudioBuffer<float>& dry, juce::AudioBuffer<float>& output, int numChannels) noexcept
     {
-        const int channels = std::min ({ numChannels, dry.getNumChannels(), output.getNumChannels() });
-        const int samples = std::min (dry.getNumSamples(), output.getNumSamples());
-        const float start = gain;
-
-        for (int ch = 0; ch < channels; ++ch)
-        {
-            gain = start;
-            const float* in = dry.getReadPointer (ch);
-            float* out = output.getWritePointer (ch);
-
-            for (int i = 0; i < samples; ++i)
-            {
-                const float x = std::isfinite (in[i]) ? in[i] : 0.0f;
-                out[i] = x + (out[i] - x) * next();
-            }
-        }
-
-        gain = start;
-        advance (samples);
+        mix (dry, output, numChannels, true);
     }
 
     /** Moves on by numSamples steps, as if that many samples had used the gain. */
@@ -73,9 +62,8 @@ public:
             next();
     }
 
-    /** output = input + (output - input) * gain, sample by sample over the first
-        numChannels channels of both (every channel takes the same gains). */
-    void crossfade (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output, int numChannels) noexcept
+private:
+    void mix (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output, int numChannels, bool silenceNonFinite) noexcept
     {
         const int channels = std::min ({ numChannels, input.getNumChannels(), output.getNumChannels() });
         const int samples = std::min (input.getNumSamples(), output.getNumSamples());
@@ -88,14 +76,16 @@ public:
             float* out = output.getWritePointer (ch);
 
             for (int i = 0; i < samples; ++i)
-                out[i] = in[i] + (out[i] - in[i]) * next();
+            {
+                const float x = silenceNonFinite && ! std::isfinite (in[i]) ? 0.0f : in[i];
+                out[i] = x + (out[i] - x) * next();
+            }
         }
 
         gain = start;
         advance (samples);
     }
 
-private:
     int length = 480;
     float gain = 0.0f;
     float target = 0.0f;

@@ -65,6 +65,12 @@ Row aligned (Row row, juce::Justification justification)
     return row;
 }
 
+Row ofSource (Row row, int source)
+{
+    row.source = source;
+    return row;
+}
+
 void addFrame (std::vector<Row>& t)
 {
     const char* ids[] { id::feed, id::kill, id::flow, id::mix, id::outputGain };
@@ -94,9 +100,9 @@ void addProbesPage (std::vector<Row>& t)
     for (int i = 0; i < TendraMod::numProbes; ++i)
     {
         const int y = 50 * i;
-        t.push_back (caption ("P" + juce::String (i + 1), "P" + juce::String (i + 1), at (region::pageArea, 0, y, 30, 50), probesPage, Theme::probeColour (i)));
-        t.push_back (selector (id::probeTarget (i), at (region::pageArea, 34, y + 12, 200, 26), probesPage));
-        t.push_back (knob (id::probeDepth (i), at (region::pageArea, 241, y + 3, 44, 44), Theme::probeColour (i), probesPage));
+        t.push_back (ofSource (caption ("P" + juce::String (i + 1), "P" + juce::String (i + 1), at (region::pageArea, 0, y, 30, 50), probesPage, Theme::probeColour (i)), i));
+        t.push_back (ofSource (selector (id::probeTarget (i), at (region::pageArea, 34, y + 12, 200, 26), probesPage), i));
+        t.push_back (ofSource (knob (id::probeDepth (i), at (region::pageArea, 241, y + 3, 44, 44), Theme::probeColour (i), probesPage), i));
     }
 }
 
@@ -105,13 +111,14 @@ void addEdgesPage (std::vector<Row>& t)
     for (int e = 0; e < TendraMod::numEdges; ++e)
     {
         const int y = 5 + 50 * e;
-        t.push_back (selector (id::edgeConn (e), at (region::pageArea, 2, y + 8, 52, 24), edgesPage));
-        t.push_back (selector (id::edgeRead (e), at (region::pageArea, 58, y + 8, 56, 24), edgesPage));
-        t.push_back (selector (id::edgeTarget (e), at (region::pageArea, 118, y + 8, 88, 24), edgesPage));
-        t.push_back (knob (id::edgeBend (e), at (region::pageArea, 208, y, 40, 40), Theme::fieldCream, edgesPage,
-                           "Bend - curve the edge's path through the field"));
-        t.push_back (knob (id::edgeDepth (e), at (region::pageArea, 248, y, 40, 40), Theme::fieldCream, edgesPage,
-                           "Depth - how much this edge modulates its target"));
+        const int source = TendraMod::numProbes + e;
+        t.push_back (ofSource (selector (id::edgeConn (e), at (region::pageArea, 2, y + 8, 52, 24), edgesPage), source));
+        t.push_back (ofSource (selector (id::edgeRead (e), at (region::pageArea, 58, y + 8, 56, 24), edgesPage), source));
+        t.push_back (ofSource (selector (id::edgeTarget (e), at (region::pageArea, 118, y + 8, 88, 24), edgesPage), source));
+        t.push_back (ofSource (knob (id::edgeBend (e), at (region::pageArea, 208, y, 40, 40), Theme::fieldCream, edgesPage,
+                                     "Bend - curve the edge's path through the field"), source));
+        t.push_back (ofSource (knob (id::edgeDepth (e), at (region::pageArea, 248, y, 40, 40), Theme::fieldCream, edgesPage,
+                                     "Depth - how much this edge modulates its target"), source));
     }
 }
 
@@ -122,25 +129,27 @@ void addScanPage (std::vector<Row>& t)
     {
         const int y = scanRowPitch * k;
         const auto sync = id::scanSync (k);
-        t.push_back (caption ("S" + juce::String (k + 1), "S" + juce::String (k + 1), at (region::pageArea, 0, y, 22, 46), scanPage, Theme::scanColour (k)));
-        t.push_back (shownWhen (knob (id::scanRate (k), at (region::pageArea, 27, y + 5, 36, 36), Theme::accentTeal, scanPage,
-                                      "Scan rate (how fast the dot travels the path)"), sync, false));
-        t.push_back (shownWhen (aligned (selector (id::scanDiv (k), at (region::pageArea, 23, y + 12, 44, 22), scanPage),
-                                         juce::Justification::centred), sync, true));
-        t.push_back (toggle (sync, at (region::pageArea, 69, y + 12, 20, 22), scanPage,
-                             "Sync rate to host tempo (the Rate knob then picks the note division)", Theme::scanColour (k)));
-        t.push_back (selector (id::scanTarget (k), at (region::pageArea, 93, y + 11, 78, 24), scanPage));
-        t.push_back (knob (id::scanDepth (k), at (region::pageArea, 176, y + 5, 36, 36), Theme::accentTeal, scanPage,
-                           "Scan depth (how much it modulates its target)"));
+        const int source = TendraMod::numProbes + TendraMod::numEdges + k;
+        t.push_back (ofSource (caption ("S" + juce::String (k + 1), "S" + juce::String (k + 1), at (region::pageArea, 0, y, 22, 46), scanPage, Theme::scanColour (k)), source));
+        t.push_back (ofSource (shownWhen (knob (id::scanRate (k), at (region::pageArea, 27, y + 5, 36, 36), Theme::accentTeal, scanPage,
+                                                "Scan rate (how fast the dot travels the path)"), sync, false), source));
+        t.push_back (ofSource (shownWhen (aligned (selector (id::scanDiv (k), at (region::pageArea, 23, y + 12, 44, 22), scanPage),
+                                                   juce::Justification::centred), sync, true), source));
+        t.push_back (ofSource (toggle (sync, at (region::pageArea, 69, y + 12, 20, 22), scanPage,
+                                       "Sync rate to host tempo (the Rate knob then picks the note division)", Theme::scanColour (k)), source));
+        t.push_back (ofSource (selector (id::scanTarget (k), at (region::pageArea, 93, y + 11, 78, 24), scanPage), source));
+        t.push_back (ofSource (knob (id::scanDepth (k), at (region::pageArea, 176, y + 5, 36, 36), Theme::accentTeal, scanPage,
+                                     "Scan depth (how much it modulates its target)"), source));
     }
 
-    t.push_back (caption ("PROX", "PROX", at (region::pageArea, 0, 142, 34, 46), scanPage));
-    t.push_back (selector (id::proxPair, at (region::pageArea, 36, 153, 52, 24), scanPage));
-    t.push_back (selector (id::proxTarget, at (region::pageArea, 93, 153, 108, 24), scanPage));
-    t.push_back (knob (id::proxRange, at (region::pageArea, 206, 146, 38, 38), Theme::fieldCream, scanPage,
-                       "Proximity range (how close the dots must be to count as near)"));
-    t.push_back (knob (id::proxDepth, at (region::pageArea, 248, 146, 38, 38), Theme::fieldCream, scanPage,
-                       "Proximity depth (how much it modulates its target)"));
+    const int proximity = TendraMod::numSources - 2;
+    t.push_back (ofSource (caption ("PROX", "PROX", at (region::pageArea, 0, 142, 34, 46), scanPage), proximity));
+    t.push_back (ofSource (selector (id::proxPair, at (region::pageArea, 36, 153, 52, 24), scanPage), proximity));
+    t.push_back (ofSource (selector (id::proxTarget, at (region::pageArea, 93, 153, 108, 24), scanPage), proximity));
+    t.push_back (ofSource (knob (id::proxRange, at (region::pageArea, 206, 146, 38, 38), Theme::fieldCream, scanPage,
+                                 "Proximity range (how close the dots must be to count as near)"), proximity));
+    t.push_back (ofSource (knob (id::proxDepth, at (region::pageArea, 248, 146, 38, 38), Theme::fieldCream, scanPage,
+                                 "Proximity depth (how much it modulates its target)"), proximity));
 }
 
 // The envelope meter is the content's own; it binds nothing.
@@ -149,16 +158,18 @@ void addEnvPage (std::vector<Row>& t)
     const char* ids[] { id::envSense, id::envAttack, id::envRelease };
     const char* captions[] { "SENSE", "ATTACK", "RELEASE" };
 
+    const int envelope = TendraMod::numSources - 1;
+
     for (int i = 0; i < 3; ++i)
     {
-        t.push_back (knob (ids[i], at (region::pageArea, 27 + 96 * i, 26, 42, 42), Theme::accentRose, envPage));
-        t.push_back (caption (captionId (ids[i]), captions[i], at (region::pageArea, 96 * i, 70, 96, 16), envPage));
+        t.push_back (ofSource (knob (ids[i], at (region::pageArea, 27 + 96 * i, 26, 42, 42), Theme::accentRose, envPage), envelope));
+        t.push_back (ofSource (caption (captionId (ids[i]), captions[i], at (region::pageArea, 96 * i, 70, 96, 16), envPage), envelope));
     }
 
-    t.push_back (knob (id::envDepth, at (region::pageArea, 244, 102, 42, 42), Theme::accentRose, envPage));
+    t.push_back (ofSource (knob (id::envDepth, at (region::pageArea, 244, 102, 42, 42), Theme::accentRose, envPage), envelope));
     // Under its knob, in the gap above the amount knob, like the other knobs' captions.
-    t.push_back (caption (captionId (id::envDepth), "DEPTH", at (region::pageArea, 236, 144, 52, 14), envPage));
-    t.push_back (selector (id::envTarget, at (region::pageArea, 3, 111, 236, 24), envPage));
+    t.push_back (ofSource (caption (captionId (id::envDepth), "DEPTH", at (region::pageArea, 236, 144, 52, 14), envPage), envelope));
+    t.push_back (ofSource (selector (id::envTarget, at (region::pageArea, 3, 111, 236, 24), envPage), envelope));
     t.push_back (section ("REACTIVE FIELD", at (region::pageArea, 0, 158, 104, 42), envPage));
     t.push_back (toggle (id::reactEnable, at (region::pageArea, 107, 168, 22, 22), envPage,
                          "When on, incoming MIDI notes inject seeds into the field: pitch maps across X, velocity across Y. "

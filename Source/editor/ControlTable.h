@@ -47,6 +47,7 @@ namespace ControlTable
         bool shownWhenSynced = false;
         juce::Justification justification { 0 }; // text placement; 0: the kind's usual
         int module = -1;               // effect-strip module (index into modules())
+        int source = -1;               // the modulation source whose row this control sits in (0..12)
     };
 
     /** Every row in construction order: frame, pages, then the effect strip. */

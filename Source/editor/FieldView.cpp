@@ -400,6 +400,9 @@ void FieldView::mouseDown (const juce::MouseEvent& event)
 
     if (dragProbe >= 0)
     {
+        // One step of the patch history for the whole drag, press to release.
+        dragStep = std::make_unique<TendraAudioProcessor::PatchAction> (processor, "Move Probe " + juce::String (dragProbe + 1));
+
         // Hosts record automation inside a gesture; both coordinates move together.
         const auto& params = probeParams[(size_t) dragProbe];
 
@@ -448,6 +451,7 @@ void FieldView::mouseUp (const juce::MouseEvent& event)
     // A stroke of one point (a click, or a pointer that never left the first spot) changes nothing.
     if (armedScan >= 0 && stroke.size() >= 2)
     {
+        processor.recordStep ("Draw Scan " + juce::String (armedScan + 1));
         processor.setScanPath (armedScan, stroke);
         repaint();
     }
@@ -466,11 +470,30 @@ void FieldView::endProbeDrag()
         if (parameter != nullptr)
             parameter->endChangeGesture();
 
+    dragStep.reset();
     dragProbe = -1;
+}
+
+void FieldView::mouseExit (const juce::MouseEvent&)
+{
+    updateHover (dragProbe);
+}
+
+void FieldView::updateHover (int probe)
+{
+    if (probe == hoveredProbe)
+        return;
+
+    hoveredProbe = probe;
+
+    if (onProbeHover != nullptr)
+        onProbeHover (probe);
 }
 
 void FieldView::updateCursor (juce::Point<float> pos)
 {
+    updateHover (dragProbe >= 0 ? dragProbe : (armedScan >= 0 ? -1 : probeAt (pos)));
+
     if (armedScan >= 0)
         setMouseCursor (juce::MouseCursor::CrosshairCursor);
     else if (dragProbe >= 0)

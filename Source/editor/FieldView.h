@@ -4,12 +4,14 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <memory>
+#include <functional>
 #include <vector>
 
 #include "modulation/ScanPoint.h"
 #include "modulation/TendraMod.h"
 
-class TendraAudioProcessor;
+#include "processor/PluginProcessor.h"
 
 /** The living field with its probes, edges, scan paths, dots and note ripples; probes
     are dragged and, while a scan is armed, its path is drawn with the mouse.
@@ -50,6 +52,11 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+
+    /** Called with the probe under the mouse (or being dragged) when it changes; -1 when none. */
+    std::function<void (int)> onProbeHover;
+    int getHoveredProbe() const noexcept { return hoveredProbe; }
 
     /** Arms scan k for drawing (an index outside 0..2 arms the nearest): a press then
         starts a stroke, and a release with two points or more replaces that scan's
@@ -80,6 +87,7 @@ private:
 
     void endProbeDrag();
     void updateCursor (juce::Point<float> pos);
+    void updateHover (int probe);
 
     void paintField (juce::Graphics&);
     void paintEdges (juce::Graphics&) const;
@@ -97,6 +105,8 @@ private:
     juce::Image shownField;
     int fieldImageVersion = 0, shownFieldVersion = -1;
     int dragProbe = -1;
+    std::unique_ptr<TendraAudioProcessor::PatchAction> dragStep;
+    int hoveredProbe = -1;
     int armedScan = -1;
     std::vector<ScanPoint> stroke;
     std::vector<Ripple> ripples;

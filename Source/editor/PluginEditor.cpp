@@ -2,15 +2,38 @@
 
 #include "editor/Theme.h"
 #include "processor/PluginProcessor.h"
+#include "state/UserSettings.h"
+
+namespace
+{
+int scaled (int logical, double scale) { return juce::roundToInt (logical * scale); }
+}
 
 TendraAudioProcessorEditor::TendraAudioProcessorEditor (TendraAudioProcessor& p)
     : juce::AudioProcessorEditor (p), content (p)
 {
     addAndMakeVisible (content);
+    content.onScaleChosen = [this] (double scale) { chooseScale (scale); };
+
     setResizable (true, true);
-    setResizeLimits (690, 450, 1380, 900);
+    setResizeLimits (scaled (logicalWidth, UserSettings::smallestScale), scaled (logicalHeight, UserSettings::smallestScale),
+                     scaled (logicalWidth, UserSettings::largestScale), scaled (logicalHeight, UserSettings::largestScale));
     getConstrainer()->setFixedAspectRatio ((double) logicalWidth / logicalHeight);
-    setSize (logicalWidth, logicalHeight);
+
+    // A damaged settings file opens the window at 100 %; it is reported when a size is chosen.
+    const double scale = UserSettings::load().windowScale;
+    setSize (scaled (logicalWidth, scale), scaled (logicalHeight, scale));
+}
+
+void TendraAudioProcessorEditor::chooseScale (double scale)
+{
+    scale = juce::jlimit (UserSettings::smallestScale, UserSettings::largestScale, scale);
+    setSize (scaled (logicalWidth, scale), scaled (logicalHeight, scale));
+    settingsProblem = UserSettings::saveWindowScale (scale);
+
+    if (settingsProblem.isNotEmpty() && isShowing())
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Window size",
+                                                "Tendra could not remember this window size: " + settingsProblem + ".", {}, this);
 }
 
 TendraAudioProcessorEditor::~TendraAudioProcessorEditor() = default;
@@ -26,4 +49,5 @@ void TendraAudioProcessorEditor::resized()
     const float scale = (float) getWidth() / (float) logicalWidth;
     content.setTransform (juce::AffineTransform::scale (scale));
     content.setBounds (0, 0, logicalWidth, logicalHeight);
+    content.showScale (scale);
 }

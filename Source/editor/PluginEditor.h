@@ -9,8 +9,9 @@ class TendraAudioProcessor;
 
 /** The plug-in window: one TendraContent laid out on a 920 x 600 logical canvas and
     scaled as a whole. Resizable by the host and by a corner between 690 x 450 and
-    1380 x 900 at the canvas's aspect ratio. Owns no processor state, so it may be
-    opened and closed at any time. */
+    1840 x 1200 (75 to 200 %) at the canvas's aspect ratio; the scale chosen from the
+    header's size menu is remembered for the user and every window opens at it. Owns no
+    processor state, so it may be opened and closed at any time. */
 class TendraAudioProcessorEditor : public juce::AudioProcessorEditor
 {
 public:
@@ -25,8 +26,16 @@ public:
 
     TendraContent& getContent() noexcept { return content; }
 
+    /** Resizes the window to a scale of the canvas (0.75..2) and remembers it for the
+        user; a settings file that cannot be written is reported, the size still changes. */
+    void chooseScale (double scale);
+
+    /** Why the last chosen scale could not be remembered; empty when it was. */
+    const juce::String& getSettingsProblem() const noexcept { return settingsProblem; }
+
 private:
     TendraContent content;
+    juce::String settingsProblem;
 
     // Shows the controls' tooltips on hover; a child of the window, so it works in
     // hosts that do not let plug-ins open windows of their own.

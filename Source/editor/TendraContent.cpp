@@ -2,8 +2,12 @@
 
 #include <BinaryData.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "editor/Backdrop.h"
 #include "editor/Theme.h"
+#include "editor/TypedNumberSlider.h"
 #include "editor/WindowLayout.h"
 #include "presets/TendraPresets.h"
 #include "processor/PluginProcessor.h"
@@ -56,7 +60,7 @@ void styleSlider (juce::Slider& slider, const ControlTable::Row& row)
 }
 
 TendraContent::TendraContent (TendraAudioProcessor& p)
-    : processor (p), fieldView (p), envMeter (p)
+    : processor (p), fieldView (p), envMeter (p), readout (p)
 {
     logo = juce::ImageCache::getFromMemory (BinaryData::ostrand_icon_png, BinaryData::ostrand_icon_pngSize);
     fieldView.setComponentID ("fieldView");
@@ -68,31 +72,69 @@ TendraContent::TendraContent (TendraAudioProcessor& p)
     buildTabsAndPageWidgets();
     buildTableControls();
 
+    volumeBar.setComponentID ("volumeBar");
+    volumeBar.setTitle ("Volume");
+    volumeBar.describeModulation = [this] { return readout.describe (TendraMod::volume); };
+    addAndMakeVisible (volumeBar);
+
+    fieldView.onProbeHover = [this] (int probe) { setHoveredSource (probe); };
+    addMouseListener (this, true);
+
     setTab (0);
+    setWantsKeyboardFocus (true); // for undo and redo from the keyboard
     startTimer (66);
 }
 
-TendraContent::~TendraContent() = default;
+TendraContent::~TendraContent()
+{
+    removeMouseListener (this);
+}
 
 void TendraContent::buildHeader()
 {
-    juce::StringArray presetNames;
-    for (const auto& preset : TendraPresets::all())
-        presetNames.add (preset.name);
+    presetSelector.setComponentID ("preset");
+    presetSelector.setTitle ("Preset");
+    presetSelector.setTextWhenNothingSelected ("Preset");
+    styleSelector (presetSelector);
+    presetSelector.onOpening = [this] { refreshPresetMenu(); };
+    presetSelector.onChange = [this] { presetChosen(); };
+    addAndMakeVisible (presetSelector);
+    refreshPresetMenu();
 
-    addSelector (presetSelector, "preset", "Preset", presetNames, [this]
+    for (auto* button : { &undoButton, &redoButton })
     {
-        const int i = presetSelector.getSelectedItemIndex();
-        if (i >= 0 && i < (int) TendraPresets::all().size())
-            processor.applyPreset (i);
-    });
+        const bool back = button == &undoButton;
+        button->setComponentID (back ? "undo" : "redo");
+        button->setTitle (back ? "Undo" : "Redo");
+        button->onClick = [this, back]
+        {
+            if (back ? processor.undo() : processor.redo())
+                updateHistoryButtons();
+        };
+        addAndMakeVisible (*button);
+    }
+
+    updateHistoryButtons();
 
     addActionButton (randomButton, "random", "RANDOM", Theme::surface, Theme::accentRose, [this]
     {
+        const TendraAudioProcessor::PatchAction step (processor, "Random");
         processor.randomizePatch (locks[0].getToggleState(), locks[1].getToggleState(),
                                   locks[2].getToggleState(), locks[3].getToggleState());
     });
     randomButton.setTooltip ("Grow a fresh patch: a new field, routing and effects. Use the F / R / E / M locks to keep a section across rerolls.");
+
+    addActionButton (scaleButton, "scale", "100%", Theme::surface, Theme::textSecondary, [this]
+    {
+        scaleMenu (shownScale).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&scaleButton),
+                                              [safe = juce::Component::SafePointer<TendraContent> (this)] (int percent)
+                                              {
+                                                  if (safe != nullptr && percent > 0 && safe->onScaleChosen)
+                                                      safe->onScaleChosen (percent / 100.0);
+                                              });
+    });
+    scaleButton.setTitle ("Window size");
+    scaleButton.setTooltip ("Window size: 75 % to 200 %, remembered for every Tendra window");
 
     const char* letters[] { "F", "R", "E", "M" };
     const char* names[] { "Lock field", "Lock routing", "Lock effects", "Lock morph" };
@@ -123,8 +165,16 @@ void TendraContent::buildFieldAndMorphRows()
         b.setComponentID ("snapshot" + letter);
         b.setTitle ("Snapshot " + letter);
         b.setTooltip ("Click: capture the current field into snapshot " + letter + " (overwrites). Right-click or Alt-click: clear it.");
-        b.onCapture = [this, s] { processor.snapshots.requestCapture (s); };
-        b.onClear = [this, s] { processor.snapshots.requestClear (s); };
+        b.onCapture = [this, s, letter]
+        {
+            processor.recordStep ("Capture Snapshot " + letter);
+            processor.snapshots.requestCapture (s);
+        };
+        b.onClear = [this, s, letter]
+        {
+            processor.recordStep ("Clear Snapshot " + letter);
+            processor.snapshots.requestClear (s);
+        };
         addAndMakeVisible (b);
     }
 
@@ -138,6 +188,7 @@ void TendraContent::buildFieldAndMorphRows()
         const int i = patternSelector.getSelectedItemIndex();
         if (i >= 0 && i < (int) FieldPatterns::all.size())
         {
+            const TendraAudioProcessor::PatchAction step (processor, juce::String ("Pattern: ") + FieldPatterns::all[(size_t) i].name);
             setParamValue (ParamId::feed, FieldPatterns::all[(size_t) i].feed);
             setParamValue (ParamId::kill, FieldPatterns::all[(size_t) i].kill);
         }
@@ -169,7 +220,11 @@ void TendraContent::buildTabsAndPageWidgets()
 
         auto& clear = clearButtons[(size_t) k];
         addActionButton (clear, "clear" + juce::String (k), "Clr", Theme::surface, Theme::textSecondary,
-                         [this, k] { processor.clearScanPath (k); });
+                         [this, k]
+                         {
+                             processor.recordStep ("Clear Scan " + juce::String (k + 1));
+                             processor.clearScanPath (k);
+                         });
         clear.setTitle ("Clear scan " + scan);
 
         pageMembers[ControlTable::scanPage].push_back (&draw);
@@ -259,7 +314,26 @@ juce::Component* TendraContent::makeControl (const ControlTable::Row& row)
         case Kind::slider:
         case Kind::stepper:
         {
-            auto slider = std::make_unique<juce::Slider>();
+            const int target = ModulationReadout::targetOf (row.id);
+            std::unique_ptr<juce::Slider> slider;
+
+            if (target != TendraMod::none)
+            {
+                auto moved = std::make_unique<ModulatedSlider> (target);
+                moved->describeModulation = [this, target] { return readout.describe (target); };
+                modulated[(size_t) target] = moved.get();
+                slider = std::move (moved);
+            }
+            else if (row.kind == Kind::stepper)
+            {
+                // The channel box can be typed into: it reads numbers safely.
+                slider = std::make_unique<TypedNumberSlider>();
+            }
+            else
+            {
+                slider = std::make_unique<juce::Slider>();
+            }
+
             styleSlider (*slider, row);
             addAndMakeVisible (*slider);
             sliderAttachments.push_back (std::make_unique<SliderAttachment> (tree, row.id, *slider));
@@ -339,6 +413,9 @@ void TendraContent::resized()
     using namespace WindowLayout;
 
     randomButton.setBounds (at (headerControls, 596, 0, 70, 24));
+    undoButton.setBounds (at (headerControls, 544, 0, 24, 24));
+    redoButton.setBounds (at (headerControls, 570, 0, 24, 24));
+    scaleButton.setBounds (at (headerControls, 832, 2, 40, 20));
     presetSelector.setBounds (at (headerControls, 674, 0, 150, 24));
     fieldView.setBounds (field);
 
@@ -389,6 +466,76 @@ void TendraContent::resized()
                                          .withLeft (module.titleAfter->getRight() + 4)
                                          .withRight (moduleArea.getRight() - 4));
     }
+
+    placeVolumeBar();
+
+    // Each source's row spans the page; the envelope's takes in its meter.
+    sourceRows.clear();
+
+    for (const auto& control : controls)
+    {
+        const auto& row = *control.row;
+        if (row.source < 0 || row.page == ControlTable::alwaysShown || row.bounds.isEmpty())
+            continue;
+
+        auto existing = std::find_if (sourceRows.begin(), sourceRows.end(),
+                                      [&row] (const SourceRow& r) { return r.page == row.page && r.source == row.source; });
+        if (existing == sourceRows.end())
+            sourceRows.push_back ({ row.page, row.source, row.bounds });
+        else
+            existing->area = existing->area.getUnion (row.bounds);
+    }
+
+    for (auto& r : sourceRows)
+    {
+        if (r.page == ControlTable::envPage)
+            r.area = r.area.getUnion (envMeter.getBounds());
+
+        r.area = r.area.withX (pageArea.getX()).withWidth (pageArea.getWidth());
+    }
+}
+
+// The slim bar sits in the stereo module's title band, right of the title's text.
+void TendraContent::placeVolumeBar()
+{
+    for (const auto& module : strip)
+    {
+        const bool isStereo = std::any_of (module.knobs.begin(), module.knobs.end(), [this] (const WindowLayout::ModuleKnob& k)
+                                           { return k.first != nullptr && k.first == modulated[TendraMod::width]; });
+        if (! isStereo || module.title == nullptr)
+            continue;
+
+        const auto& title = *module.title;
+        const int textEnd = title.getX() + title.getBorderSize().getLeft()
+                          + juce::roundToInt (title.getFont().getStringWidthFloat (title.getText())) + 6;
+        const auto band = title.getBounds();
+        volumeBar.setBounds (juce::Rectangle<int>::leftTopRightBottom (textEnd, band.getY(), band.getRight() - 2, band.getBottom())
+                                 .withSizeKeepingCentre (juce::jmax (0, band.getRight() - 2 - textEnd), 10));
+    }
+}
+
+void TendraContent::showScale (double scale)
+{
+    shownScale = scale;
+    scaleButton.setButtonText (juce::String (juce::roundToInt (scale * 100.0)) + "%");
+}
+
+juce::PopupMenu TendraContent::scaleMenu (double currentScale)
+{
+    const int sizes[] { 75, 100, 125, 150, 175, 200 };
+    const int current = juce::roundToInt (currentScale * 100.0);
+    int nearest = sizes[0];
+
+    for (int percent : sizes)
+        if (std::abs (percent - current) < std::abs (nearest - current))
+            nearest = percent;
+
+    juce::PopupMenu menu;
+
+    for (int percent : sizes)
+        menu.addItem (percent, juce::String (percent) + " %", true, percent == nearest);
+
+    return menu;
 }
 
 void TendraContent::setTab (int page)
@@ -430,6 +577,8 @@ void TendraContent::updateSyncSwaps()
 void TendraContent::timerCallback()
 {
     updateSyncSwaps();
+    updateHistoryButtons();
+    updateModulation();
 
     for (size_t s = 0; s < slots.size(); ++s)
     {
@@ -461,3 +610,277 @@ void TendraContent::drawClicked (int scan)
     else
         fieldView.disarm();
 }
+
+//==============================================================================
+void TendraContent::updateHistoryButtons()
+{
+    const auto& history = processor.getHistory();
+    const auto undoName = history.undoName(), redoName = history.redoName();
+
+    undoButton.setEnabled (history.canUndo());
+    redoButton.setEnabled (history.canRedo());
+    undoButton.setTooltip (history.canUndo() ? "Undo " + undoName : "Nothing to undo (Reseed changes only the field, which a patch does not hold)");
+    redoButton.setTooltip (history.canRedo() ? "Redo " + redoName : "Nothing to redo");
+}
+
+bool TendraContent::keyPressed (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+
+    if (! mods.isCtrlDown())
+        return false;
+
+    const auto letter = juce::CharacterFunctions::toLowerCase (key.getTextCharacter() >= ' ' ? key.getTextCharacter()
+                                                                                             : (juce::juce_wchar) key.getKeyCode());
+    bool acted = false;
+
+    if (letter == 'z')
+        acted = mods.isShiftDown() ? processor.redo() : processor.undo();
+    else if (letter == 'y')
+        acted = processor.redo();
+    else
+        return false;
+
+    if (acted)
+        updateHistoryButtons();
+
+    return true;
+}
+
+void TendraContent::refreshPresetMenu()
+{
+    presetSelector.clear (juce::dontSendNotification);
+
+    const auto& factory = TendraPresets::all();
+    for (int i = 0; i < (int) factory.size(); ++i)
+        presetSelector.addItem (factory[(size_t) i].name, i + 1);
+
+    listedUserPresets = UserPresets::list();
+
+    if (! listedUserPresets.empty())
+    {
+        presetSelector.addSeparator();
+        for (int i = 0; i < (int) listedUserPresets.size(); ++i)
+            presetSelector.addItem (listedUserPresets[(size_t) i].name, firstUserPresetId + i);
+    }
+
+    presetSelector.addSeparator();
+    presetSelector.addItem ("Save preset...", savePresetId);
+    presetSelector.addItem ("Delete preset...", deletePresetId);
+    presetSelector.setItemEnabled (deletePresetId, chosenUserPreset.existsAsFile());
+    presetSelector.addItem ("Show presets folder", showFolderId);
+    showChosenPreset();
+}
+
+void TendraContent::showChosenPreset()
+{
+    const juce::ScopedValueSetter<std::function<void()>> silent (presetSelector.onChange, nullptr);
+
+    if (chosenPresetName.isEmpty())
+        presetSelector.setSelectedId (0, juce::dontSendNotification);
+    else
+        presetSelector.setText (chosenPresetName, juce::dontSendNotification);
+}
+
+void TendraContent::presetChosen()
+{
+    const int id = presetSelector.getSelectedId();
+    const auto& factory = TendraPresets::all();
+
+    if (id >= 1 && id <= (int) factory.size())
+    {
+        const auto& preset = factory[(size_t) id - 1];
+        const TendraAudioProcessor::PatchAction step (processor, "Preset: " + preset.name);
+        processor.applyPreset (id - 1);
+        chosenPresetName = preset.name;
+        chosenUserPreset = juce::File();
+        return;
+    }
+
+    if (id >= firstUserPresetId && id < firstUserPresetId + (int) listedUserPresets.size())
+    {
+        loadUserPreset (listedUserPresets[(size_t) (id - firstUserPresetId)]);
+        showChosenPreset();
+        return;
+    }
+
+    showChosenPreset(); // the menu's own entries are actions, never a choice to show
+
+    if (id == savePresetId)
+    {
+        askForPresetName();
+    }
+    else if (id == deletePresetId)
+    {
+        askToDeletePreset();
+    }
+    else if (id == showFolderId)
+    {
+        const auto folder = UserPresets::folder();
+        folder.createDirectory();
+        folder.startAsProcess();
+    }
+}
+
+bool TendraContent::loadUserPreset (const UserPresets::Entry& entry)
+{
+    juce::MemoryBlock state;
+    juce::String error;
+
+    if (! UserPresets::read (entry.file, state, error)
+        || ! processor.loadState (state.getData(), (int) state.getSize(), "Preset: " + entry.name))
+    {
+        tell ("Preset", error.isNotEmpty() ? error : "The preset file " + entry.file.getFullPathName() + " cannot be loaded.");
+        return false;
+    }
+
+    chosenPresetName = entry.name;
+    chosenUserPreset = entry.file;
+    return true;
+}
+
+juce::String TendraContent::saveUserPreset (const juce::String& name)
+{
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+
+    if (auto problem = UserPresets::save (name, state); problem.isNotEmpty())
+        return problem;
+
+    chosenPresetName = name.trim();
+    chosenUserPreset = UserPresets::fileFor (name);
+    refreshPresetMenu();
+    return {};
+}
+
+juce::String TendraContent::deleteCurrentUserPreset()
+{
+    if (! chosenUserPreset.existsAsFile())
+        return "No preset of yours is chosen.";
+
+    if (! chosenUserPreset.deleteFile())
+        return "The preset file " + chosenUserPreset.getFullPathName() + " cannot be deleted.";
+
+    chosenUserPreset = juce::File();
+    chosenPresetName.clear();
+    refreshPresetMenu();
+    return {};
+}
+
+void TendraContent::tell (const juce::String& title, const juce::String& message)
+{
+    lastMessage = message;
+
+    if (isShowing())
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message, {}, this);
+}
+
+// Dialogs are asynchronous: the window never runs a modal loop of its own.
+void TendraContent::askForPresetName()
+{
+    auto* dialog = new juce::AlertWindow ("Save preset", "A name for this preset:", juce::MessageBoxIconType::NoIcon, this);
+    dialog->addTextEditor ("name", chosenUserPreset.existsAsFile() ? chosenPresetName : juce::String());
+    dialog->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    dialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+
+    const juce::Component::SafePointer<TendraContent> safe (this);
+    dialog->enterModalState (true, juce::ModalCallbackFunction::create ([safe, dialog] (int result)
+    {
+        if (safe == nullptr || result != 1)
+            return;
+
+        const auto name = dialog->getTextEditorContents ("name").trim();
+
+        if (const auto problem = UserPresets::checkName (name); problem.isNotEmpty())
+        {
+            safe->tell ("Save preset", problem);
+            return;
+        }
+
+        auto save = [safe, name]
+        {
+            if (safe != nullptr)
+                if (const auto problem = safe->saveUserPreset (name); problem.isNotEmpty())
+                    safe->tell ("Save preset", problem);
+        };
+
+        if (UserPresets::fileFor (name).existsAsFile())
+            juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "Save preset",
+                                                "A preset named \"" + name + "\" exists. Replace it?", "Replace", "Cancel", safe,
+                                                juce::ModalCallbackFunction::create ([save] (int replace) { if (replace != 0) save(); }));
+        else
+            save();
+    }), true);
+}
+
+void TendraContent::askToDeletePreset()
+{
+    if (! chosenUserPreset.existsAsFile())
+        return;
+
+    const juce::Component::SafePointer<TendraContent> safe (this);
+    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "Delete preset",
+                                        "Delete the preset \"" + chosenPresetName + "\"?", "Delete", "Cancel", this,
+                                        juce::ModalCallbackFunction::create ([safe] (int confirmed)
+                                        {
+                                            if (safe != nullptr && confirmed != 0)
+                                                if (const auto problem = safe->deleteCurrentUserPreset(); problem.isNotEmpty())
+                                                    safe->tell ("Delete preset", problem);
+                                        }));
+}
+
+void TendraContent::updateModulation()
+{
+    for (int t = TendraMod::none + 1; t < TendraMod::numTargets; ++t)
+    {
+        const float end = readout.applied (t);
+        const bool show = readout.isMoving (t) && std::isfinite (end);
+
+        if (auto* control = modulated[(size_t) t])
+            show ? control->showModulation (end) : control->hideModulation();
+        else if (t == TendraMod::volume)
+            show ? volumeBar.showGain (end) : volumeBar.hideGain();
+    }
+
+    applyHighlight(); // a hovered source's target may have changed
+}
+
+void TendraContent::applyHighlight()
+{
+    const int target = readout.targetOfSource (hoveredSource);
+
+    for (int t = TendraMod::none + 1; t < TendraMod::numTargets; ++t)
+        if (auto* control = modulated[(size_t) t])
+            control->setHighlighted (t == target);
+
+    volumeBar.setHighlighted (target == TendraMod::volume);
+}
+
+void TendraContent::setHoveredSource (int source)
+{
+    hoveredSource = source >= 0 && source < TendraMod::numSources ? source : -1;
+    applyHighlight();
+}
+
+int TendraContent::sourceRowAt (juce::Point<int> position) const
+{
+    for (const auto& r : sourceRows)
+        if (r.page == currentTab && r.area.contains (position))
+            return r.source;
+
+    return -1;
+}
+
+void TendraContent::hoverAt (const juce::MouseEvent& event)
+{
+    // The field view reports its probes itself.
+    if (event.eventComponent == &fieldView || fieldView.isParentOf (event.eventComponent))
+        return;
+
+    const auto position = event.getEventRelativeTo (this).position.toInt();
+    setHoveredSource (getLocalBounds().contains (position) ? sourceRowAt (position) : -1);
+}
+
+void TendraContent::mouseMove (const juce::MouseEvent& event) { hoverAt (event); }
+void TendraContent::mouseEnter (const juce::MouseEvent& event) { hoverAt (event); }
+void TendraContent::mouseExit (const juce::MouseEvent& event) { hoverAt (event); }

@@ -28,12 +28,17 @@ void store (std::atomic<float>& published, float value) noexcept
 }
 }
 
-void ModulationEngine::route (Sums& sums, int targetIndex, int depthIndex, float value) const noexcept
+void ModulationEngine::route (Routing& routing, int source, int targetIndex, int depthIndex, float value) const noexcept
 {
     const int target = params.whole (targetIndex);
 
-    if (target >= 1 && target < TendraMod::numTargets)
-        sums[(size_t) target] += params.plain (depthIndex) * value;
+    if (target < 1 || target >= TendraMod::numTargets)
+        return;
+
+    const float amount = params.plain (depthIndex) * value;
+    routing.sums[(size_t) target] += amount;
+    routing.amounts[(size_t) source] = amount;
+    routing.targets[(size_t) source] = target;
 }
 
 float ModulationEngine::probe (const Inputs& in, int n) noexcept
@@ -139,38 +144,46 @@ bool ModulationEngine::proximity (const std::array<bool, TendraMod::numScans>& u
 
 void ModulationEngine::tick (const Inputs& in, const ScanTables& tables) noexcept
 {
-    Sums sums {};
+    using namespace TendraMod;
+    Routing routing {};
 
-    for (int n = 0; n < TendraMod::numProbes; ++n)
-        route (sums, ParamIndex::probeTarget (n), ParamIndex::probeDepth (n), probe (in, n));
+    for (int n = 0; n < numProbes; ++n)
+        route (routing, n, ParamIndex::probeTarget (n), ParamIndex::probeDepth (n), probe (in, n));
 
-    for (int n = 0; n < TendraMod::numEdges; ++n)
+    for (int n = 0; n < numEdges; ++n)
     {
         float value = 0.0f;
         if (edge (in, n, value))
-            route (sums, ParamIndex::edgeTarget (n), ParamIndex::edgeDepth (n), value);
+            route (routing, numProbes + n, ParamIndex::edgeTarget (n), ParamIndex::edgeDepth (n), value);
     }
 
-    std::array<bool, TendraMod::numScans> usable {};
+    std::array<bool, numScans> usable {};
 
-    for (int n = 0; n < TendraMod::numScans; ++n)
+    for (int n = 0; n < numScans; ++n)
     {
         float value = 0.0f;
         usable[(size_t) n] = scan (in, tables, n, value);
         if (usable[(size_t) n])
-            route (sums, ParamIndex::scanTarget (n), ParamIndex::scanDepth (n), value);
+            route (routing, numProbes + numEdges + n, ParamIndex::scanTarget (n), ParamIndex::scanDepth (n), value);
     }
 
+    constexpr int proximitySource = numProbes + numEdges + numScans;
     float closeness = 0.0f;
     const bool hasProximity = proximity (usable, closeness);
     store (proxValue, closeness);
     if (hasProximity)
-        route (sums, ParamIndex::proxTarget, ParamIndex::proxDepth, closeness);
+        route (routing, proximitySource, ParamIndex::proxTarget, ParamIndex::proxDepth, closeness);
 
-    route (sums, ParamIndex::envTarget, ParamIndex::envDepth, in.envelope);
+    route (routing, proximitySource + 1, ParamIndex::envTarget, ParamIndex::envDepth, in.envelope);
 
-    for (size_t i = 0; i < sums.size(); ++i)
-        store (modSum[i], sums[i]);
+    for (size_t s = 0; s < routing.amounts.size(); ++s)
+    {
+        store (contribution[s], routing.amounts[s]);
+        contributionTarget[s].store (routing.targets[s], std::memory_order_relaxed);
+    }
+
+    for (size_t i = 0; i < routing.sums.size(); ++i)
+        store (modSum[i], routing.sums[i]);
 }
 
 float ModulationEngine::sourceValue (int source) const noexcept

@@ -42,6 +42,13 @@ public:
     std::array<std::atomic<float>, TendraMod::numScans> scanDotY {};
     std::atomic<float> proxValue { 0.0f };
 
+    /** Each of the thirteen sources' share of the sums this tick (depth x value) and the
+        target slot it went to; 0 and TendraMod::none for a source that routed nothing
+        (target "None", an edge without a link, a scan without a path). Published with
+        the sums, so the editor can say which source moves what. */
+    std::array<std::atomic<float>, TendraMod::numSources> contribution {};
+    std::array<std::atomic<int>, TendraMod::numSources> contributionTarget {};
+
     /** The thirteen source values in their fixed order (probes, edges, scans,
         proximity); the envelope, last, is the processor's. */
     float sourceValue (int source) const noexcept;
@@ -52,9 +59,15 @@ public:
     std::array<double, TendraMod::numScans> scanPhase {};
 
 private:
-    using Sums = std::array<float, TendraMod::numTargets>;
+    /** One tick's sums and every source's share of them, published together at its end. */
+    struct Routing
+    {
+        std::array<float, TendraMod::numTargets> sums {};
+        std::array<float, TendraMod::numSources> amounts {};
+        std::array<int, TendraMod::numSources> targets {};
+    };
 
-    void route (Sums& sums, int targetIndex, int depthIndex, float value) const noexcept;
+    void route (Routing&, int source, int targetIndex, int depthIndex, float value) const noexcept;
     float probe (const Inputs&, int n) noexcept;
     bool edge (const Inputs&, int n, float& value) noexcept;
     bool scan (const Inputs&, const ScanTables&, int n, float& value) noexcept;

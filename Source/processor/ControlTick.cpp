@@ -7,11 +7,13 @@ void TendraAudioProcessor::advanceField() noexcept
     // While the morph is on the field does not evolve: it is the crossfade of the two
     // snapshots, or stands still when one is missing. The Morph sum read here is the
     // one the previous tick published.
+    const float morphAmount = params.plain (ParamIndex::morph) + modulation.modSum[TendraMod::morph].load (std::memory_order_relaxed);
+    appliedModulation.publish (TendraMod::morph, juce::jlimit (0.0f, 1.0f, morphAmount));
+
     if (params.isOn (ParamIndex::morphEnable))
     {
         lookahead.discard();
-        field.crossfade (params.plain (ParamIndex::morph)
-                         + modulation.modSum[TendraMod::morph].load (std::memory_order_relaxed));
+        field.crossfade (morphAmount);
         return;
     }
 

@@ -45,6 +45,28 @@ void TendraAudioProcessor::smoothModulation() noexcept
     // Once per block, so the glide time depends on the block size.
     for (size_t i = 0; i < modSmoothed.size(); ++i)
         modSmoothed[i] += (modulation.modSum[i].load (std::memory_order_relaxed) - modSmoothed[i]) * 0.25f;
+
+    publishAppliedModulation();
+}
+
+// The editor draws what the stages take; every stage clamps its normalised position to
+// 0..1 (resonance through resonanceToQ, which does the same), "Volume" to a gain of 0..2.
+// Published whether or not a module is on, so the arcs show where it would stand.
+void TendraAudioProcessor::publishAppliedModulation() noexcept
+{
+    static constexpr std::pair<int, int> parameterTargets[] {
+        { filterCutoff, ParamIndex::filtCutoff }, { filterReso, ParamIndex::filtReso },
+        { filterMorph, ParamIndex::filtMorph },   { grainSize, ParamIndex::grainSize },
+        { grainMix, ParamIndex::grainMix },       { reverbSize, ParamIndex::reverbSize },
+        { reverbMix, ParamIndex::reverbMix },     { delayFeedback, ParamIndex::delayFeedback },
+        { pan, ParamIndex::stereoPan },           { width, ParamIndex::stereoWidth },
+        { freqShift, ParamIndex::shiftHz },
+    };
+
+    for (const auto& [target, parameterIndex] : parameterTargets)
+        appliedModulation.publish (target, juce::jlimit (0.0f, 1.0f, modulated (parameterIndex, target)));
+
+    appliedModulation.publish (volume, juce::jlimit (0.0f, 2.0f, 1.0f + modSmoothed[volume]));
 }
 
 float TendraAudioProcessor::modulated (int parameterIndex, int slot) const noexcept

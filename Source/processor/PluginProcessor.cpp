@@ -13,9 +13,22 @@ TendraAudioProcessor::TendraAudioProcessor()
 {
     field.seed (1);
     fieldDisplay.publish (field.v);
+
+    for (auto* parameter : getParameters())
+        parameter->addListener (this);
+
+    // Without a message loop (the renderer, tests) nothing needs telling.
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        startTimerHz (4);
 }
 
-TendraAudioProcessor::~TendraAudioProcessor() = default;
+TendraAudioProcessor::~TendraAudioProcessor()
+{
+    stopTimer();
+
+    for (auto* parameter : getParameters())
+        parameter->removeListener (this);
+}
 
 juce::AudioProcessorValueTreeState::ParameterLayout TendraAudioProcessor::createLayout()
 {
@@ -87,6 +100,7 @@ void TendraAudioProcessor::setParam (const juce::String& id, float plainValue)
 {
     if (auto* parameter = apvts.getParameter (id))
     {
+        const QuietGestures quiet (*this); // the caller's action records the step, if any
         // Clamped before the conversion, which only tolerates values inside the range.
         const auto& range = parameter->getNormalisableRange();
         const float normalised = range.convertTo0to1 (range.getRange().clipValue (plainValue));

@@ -18,6 +18,7 @@
 #include "field/ReactionDiffusion.h"
 #include "field/ReseedRequest.h"
 #include "midi/MidiCcOutput.h"
+#include "modulation/AppliedModulation.h"
 #include "modulation/ModulationEngine.h"
 #include "modulation/ScanPathStore.h"
 #include "modulation/ScanPoint.h"
@@ -26,12 +27,16 @@
 #include "processor/ParameterRamps.h"
 #include "processor/SnapshotExchange.h"
 #include "state/ParameterHandles.h"
+#include "state/Patch.h"
+#include "state/PatchHistory.h"
 
 /** Tendra's audio processor: owns the parameter tree, the field and everything that
     runs on the audio thread. Other threads reach the audio thread only through the
     parameter tree, the crossings below (reseed, snapshots, field display, scan paths)
     and the atomic published values. */
-class TendraAudioProcessor : public juce::AudioProcessor
+class TendraAudioProcessor : public juce::AudioProcessor,
+                             private juce::AudioProcessorParameter::Listener,
+                             private juce::Timer
 {
 public:
     TendraAudioProcessor();
@@ -44,7 +49,14 @@ public:
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return true; }
     bool isMidiEffect() const override { return false; }
-    double getTailLengthSeconds() const override { return 0.0; }
+    /** How long the output can still sound after the input stops, from the current
+        settings with modulation at its worst (feedback, room size, grain size and the
+        mixes at the top of their ranges where a source moves them), at most 30 s; 0
+        when bypassed or with the grains, delay and reverb silent. Any thread. */
+    double getTailLengthSeconds() const override;
+
+    /** The same at a given tempo (for a render that tells its own). */
+    double tailLengthSeconds (double bpm) const;
 
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
@@ -69,6 +81,11 @@ public:
 
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+
+    /** Loads a saved state as setStateInformation does; with a step name, the patch as it
+        was is recorded as a step first (message thread). False when the block carries no
+        state. */
+    bool loadState (const void* data, int sizeInBytes, const juce::String& stepName);
 
     //==============================================================================
     /** Sets a parameter from a plain value, clamped into its range, notifying the host
@@ -129,6 +146,53 @@ public:
     void randomizePatch (bool lockField, bool lockRouting, bool lockEffects, bool lockMorph);
     void randomizePatch (bool lockField, bool lockRouting, bool lockEffects, bool lockMorph, juce::Random& random);
 
+    //==============================================================================
+    // The patch history (message thread). Steps are recorded before the user's actions:
+    // the editor records its own (RANDOM, presets, patterns, strokes, probe drags,
+    // snapshots), a control the user moves records one per gesture, and a state loaded
+    // in the standalone records one. Hosts' automation and state loads record nothing.
+
+    /** Records the patch as it is now as the step before an action named name. */
+    void recordStep (const juce::String& name);
+
+    /** Steps back to the patch before the newest step, or forward again. Each parameter
+        that changes is told to the host inside a gesture. False when there is no step. */
+    bool undo();
+    bool redo();
+
+    const PatchHistory& getHistory() const noexcept { return history; }
+
+    /** The patch as it is now (parameters, scan paths, snapshots). */
+    Patch capturePatch() const;
+
+    /** Sets the patch as an undo does: changed parameters inside gestures, the paths,
+        and the snapshots handed to the audio thread. */
+    void applyPatch (const Patch&);
+
+    /** While alive, the processor's own parameter writes record no steps. */
+    class QuietGestures
+    {
+    public:
+        explicit QuietGestures (TendraAudioProcessor& p) : processor (p) { ++processor.quietGestures; }
+        ~QuietGestures() { --processor.quietGestures; }
+
+    private:
+        TendraAudioProcessor& processor;
+        JUCE_DECLARE_NON_COPYABLE (QuietGestures)
+    };
+
+    /** One action of the user's as one step: records it, then keeps the gestures the
+        action makes from recording steps of their own while alive. */
+    class PatchAction
+    {
+    public:
+        PatchAction (TendraAudioProcessor&, const juce::String& name);
+
+    private:
+        QuietGestures quiet;
+        JUCE_DECLARE_NON_COPYABLE (PatchAction)
+    };
+
     /** Samples per control tick at the prepared sample rate (60 ticks per second). */
     int getControlPeriod() const noexcept { return controlPeriod; }
 
@@ -159,6 +223,9 @@ public:
 
     /** Sources, target sums and their published values. */
     ModulationEngine modulation { params };
+
+    /** What each target's stage took in the last block, for the editor's arcs. */
+    AppliedModulation appliedModulation;
 
     /** The audio thread's view of the scan paths (published by the scan-path store). */
     ScanTables scanTables;
@@ -205,6 +272,18 @@ public:
 private:
     ScanPathStore scanPathStore { scanTables };
 
+    /** Makes saving, loading, applying a preset and rolling a patch whole steps against
+        each other, from whichever non-audio threads call them. Reentrant, since a host
+        may ask for the state from inside a change it is told about; taken before the
+        scan-path store's and the snapshot exchange's locks; never on the audio thread. */
+    juce::CriticalSection stateLock;
+
+    PatchHistory history;
+    std::atomic<int> quietGestures { 0 };
+    int lastEditedParameter = -1;      // the control whose edit the newest step was
+    juce::uint32 lastEditTime = 0;     // when it last moved, in milliseconds
+    static constexpr juce::uint32 editMergeMilliseconds = 1000;
+
     void announceStoredSwitchesAndChoices();
     void resetParametersToDefaults();
     void clearScanPaths();
@@ -218,12 +297,16 @@ private:
     void runControlTicks (int numSamples) noexcept;
     void sendControlChanges (juce::MidiBuffer&, int samplePosition) noexcept;
     void smoothModulation() noexcept;
+    void publishAppliedModulation() noexcept;
     float modulated (int parameterIndex, int slot) const noexcept;
     void runEffects (juce::AudioBuffer<float>&) noexcept;
     void finishOutput (juce::AudioBuffer<float>&, float inputLevel) noexcept;
     void advanceField() noexcept;
     void workAheadOfTick (int numSamples) noexcept;
     void jumpFadesToSwitches (bool effectsOn) noexcept;
+    void timerCallback() override;
+    void parameterValueChanged (int, float) override {}
+    void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
 
     double sampleRate = 48000.0;
     std::atomic<double> hostBpm { 120.0 };
@@ -248,7 +331,8 @@ private:
     Glide mixGlide, outputGainGlide;
     OutputStage::StereoGains stereoGainsBefore; // the stereo stage's factors at the end of the last block
     bool stereoRestarts = true;
-    bool switchesJump = true;              // the first block after prepareToPlay starts every fade at its switch
+    bool switchesJump = true;
+    double reportedTail = -1.0; // what the host was last told (message thread)              // the first block after prepareToPlay starts every fade at its switch
     juce::AudioBuffer<float> stageInput;   // a module's input while its switch fades
     MidiCcOutput ccOutput;
 

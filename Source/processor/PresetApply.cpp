@@ -31,6 +31,9 @@ void TendraAudioProcessor::applyPreset (int index)
 
 void TendraAudioProcessor::applyPreset (const TendraPresets::Preset& preset)
 {
+    const juce::ScopedLock wholePatch (stateLock);
+    const QuietGestures quiet (*this);
+
     resetParametersToDefaults();
     clearScanPaths();
 

@@ -49,6 +49,9 @@ void TendraAudioProcessor::randomizePatch (bool lockField, bool lockRouting, boo
 
 void TendraAudioProcessor::randomizePatch (bool lockField, bool lockRouting, bool lockEffects, bool lockMorph, juce::Random& random)
 {
+    const juce::ScopedLock wholePatch (stateLock);
+    const QuietGestures quiet (*this);
+
     // 1. Remember the locked sections.
     std::vector<std::pair<juce::String, float>> kept;
     auto keep = [&] (const juce::StringArray& ids)

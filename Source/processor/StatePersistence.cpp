@@ -69,10 +69,19 @@ void readParameterValues (juce::ValueTree& state)
 
 void TendraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    auto state = apvts.copyState();
+    juce::ValueTree state;
+    ScanPathSet pathCopy;
+    SnapshotSet saved;
 
-    // One copy of all three, so a load on another thread cannot mix two states' paths.
-    const auto pathCopy = getScanPaths();
+    {
+        // One whole patch: no load, preset or roll may change it half-way through the
+        // copy. The copies are encoded after the lock is released.
+        const juce::ScopedLock wholePatch (stateLock);
+        state = apvts.copyState();
+        pathCopy = getScanPaths();
+        saved = snapshots.forSaving();
+    }
+
     juce::ValueTree paths (scanPathsTag);
 
     for (int n = 0; n < ScanTables::numScans; ++n)
@@ -80,7 +89,6 @@ void TendraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
     replaceChildren (state, paths);
 
-    const auto saved = snapshots.forSaving();
     juce::ValueTree morph (morphTag);
 
     for (int s = 0; s < SnapshotSet::numSlots; ++s)
@@ -115,6 +123,15 @@ void TendraAudioProcessor::announceStoredSwitchesAndChoices()
 
 void TendraAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // A state the user loads in the standalone (its window open) can be undone; what a
+    // host restores cannot.
+    const bool userLoad = wrapperType == wrapperType_Standalone && juce::MessageManager::existsAndIsCurrentThread()
+                       && getActiveEditor() != nullptr;
+    loadState (data, sizeInBytes, userLoad ? "Load state" : juce::String());
+}
+
+bool TendraAudioProcessor::loadState (const void* data, int sizeInBytes, const juce::String& stepName)
+{
     // Nothing escapes to the host: running out of memory on a huge block leaves the
     // state as far as it got, never a partial snapshot.
     try
@@ -122,7 +139,7 @@ void TendraAudioProcessor::setStateInformation (const void* data, int sizeInByte
         const auto xml = StateBlock::readXml (data, sizeInBytes);
 
         if (xml == nullptr)
-            return;
+            return false;
 
         auto state = juce::ValueTree::fromXml (*xml);
         readParameterValues (state);
@@ -147,6 +164,12 @@ void TendraAudioProcessor::setStateInformation (const void* data, int sizeInByte
             }
         }
 
+        if (stepName.isNotEmpty())
+            recordStep (stepName);
+
+        // Decoded above without the lock; applied as one step, which a save never sees half of.
+        const juce::ScopedLock wholePatch (stateLock);
+
         apvts.replaceState (state);
         announceStoredSwitchesAndChoices();
 
@@ -155,8 +178,12 @@ void TendraAudioProcessor::setStateInformation (const void* data, int sizeInByte
 
         if (morph.isValid())
             snapshots.handOver (std::move (loaded));
+
+        return true;
     }
     catch (...)
     {
     }
+
+    return false;
 }

@@ -21,6 +21,23 @@ double readClassic (const std::string& number)
 }
 }
 
+std::optional<double> readTyped (const juce::String& text)
+{
+    auto t = text.getCharPointer();
+    t.incrementToEndOfWhitespace();
+
+    if (*t == '-' || *t == '+')
+        ++t;
+
+    if (*t == '.')
+        ++t;
+
+    if (! isDigit (*t))
+        return std::nullopt;
+
+    return read (text);
+}
+
 double read (const juce::String& text)
 {
     auto t = text.getCharPointer();

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 /** Numbers in text that a saved state or a preset carries. */
 namespace NumberText
 {
@@ -11,4 +13,10 @@ namespace NumberText
         an exponent too long for an int overflows JUCE's reader. Too large a number
         reads as an infinity, too small as 0. */
     double read (const juce::String& text);
+
+    /** A number a user typed: as read, when the text (after leading white space and a
+        sign) starts with a digit or a point and a digit; nothing otherwise, so that
+        "abc", "nan" or an empty box change nothing. Too large a number reads as an
+        infinity, for the caller to clamp. */
+    std::optional<double> readTyped (const juce::String& text);
 }

@@ -51,11 +51,45 @@ TEST_F (Controls, SelectorsListTheirParametersChoicesInOrder)
     EXPECT_EQ (get<juce::ComboBox> (ParamId::edgeRead (0)).getItemText (2), "Flow");
 
     auto& presets = get<juce::ComboBox> ("preset");
-    ASSERT_EQ (presets.getNumItems(), (int) TendraPresets::all().size());
-    EXPECT_EQ (presets.getItemText (0), TendraPresets::all()[0].name);
+    // The factory presets, then (with no preset of the user's yet) the menu's own entries.
+    const int factory = (int) TendraPresets::all().size();
+    ASSERT_EQ (presets.getNumItems(), factory + 3);
+    for (int i = 0; i < factory; ++i)
+        EXPECT_EQ (presets.getItemText (i), TendraPresets::all()[(size_t) i].name);
+    EXPECT_EQ (presets.getItemText (factory), "Save preset...");
+    EXPECT_EQ (presets.getItemText (factory + 1), "Delete preset...");
+    EXPECT_FALSE (presets.isItemEnabled (TendraContent::deletePresetId)); // no preset of the user's is chosen
+    EXPECT_EQ (presets.getItemText (factory + 2), "Show presets folder");
     EXPECT_EQ (presets.getSelectedItemIndex(), -1);
     EXPECT_EQ (presets.getTextWhenNothingSelected(), "Preset");
     EXPECT_EQ (get<juce::ComboBox> ("pattern").getTextWhenNothingSelected(), "Pattern");
+}
+
+// The MIDI channel box reads what is typed into it safely: a number clamped to 1..16,
+// anything else leaving the channel as it was.
+TEST_F (Controls, TheChannelBoxReadsTypedNumbersSafely)
+{
+    auto& box = get<juce::Slider> (ParamId::midiOutChan);
+    juce::Label* text = nullptr;
+    for (auto* child : box.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            text = label;
+    ASSERT_NE (text, nullptr);
+
+    struct Case
+    {
+        const char* typed;
+        float channel;
+    };
+
+    const Case cases[] = { { "5", 5.0f }, { "1e99999999999999999999", 16.0f }, { "abc", 16.0f }, { "-7", 1.0f },
+                           { "", 1.0f }, { "12.4", 12.0f }, { "nan", 12.0f }, { "40", 16.0f } };
+
+    for (const auto& c : cases)
+    {
+        text->setText (c.typed, juce::sendNotificationSync);
+        EXPECT_EQ (plain (ParamId::midiOutChan), c.channel) << '"' << c.typed << '"';
+    }
 }
 
 TEST_F (Controls, BindingsFollowTheParametersBothWays)

@@ -4,6 +4,7 @@
 #include "editor/PluginEditor.h"
 #include "editor/Theme.h"
 #include "processor/PluginProcessor.h"
+#include "state/UserSettings.h"
 #include "support/Artefacts.h"
 
 #include <cmath>
@@ -66,8 +67,8 @@ TEST (EditorWindow, OpensAt920x600AndIsResizableByHostAndCorner)
     ASSERT_NE (constrainer, nullptr);
     EXPECT_EQ (constrainer->getMinimumWidth(), 690);
     EXPECT_EQ (constrainer->getMinimumHeight(), 450);
-    EXPECT_EQ (constrainer->getMaximumWidth(), 1380);
-    EXPECT_EQ (constrainer->getMaximumHeight(), 900);
+    EXPECT_EQ (constrainer->getMaximumWidth(), 1840);
+    EXPECT_EQ (constrainer->getMaximumHeight(), 1200);
     EXPECT_DOUBLE_EQ (constrainer->getFixedAspectRatio(), aspect);
     checkScaleAndAspect (e.editor, "at opening");
 }
@@ -83,8 +84,8 @@ TEST (EditorWindow, ResizeRequestsAreLimitedAndCorrectedToTheAspectRatio)
         int expectedW; // 0: any width the aspect allows
     };
 
-    const Request requests[] { { 2000, 1400, 1380 }, { 100, 80, 690 }, { 1380, 900, 1380 }, { 690, 450, 690 },
-                               { 1000, 600, 0 }, { 920, 700, 0 }, { 1200, 300, 0 }, { 700, 899, 0 } };
+    const Request requests[] { { 2500, 1800, 1840 }, { 100, 80, 690 }, { 1840, 1200, 1840 }, { 690, 450, 690 },
+                               { 1380, 900, 1380 }, { 1000, 600, 0 }, { 920, 700, 0 }, { 1200, 300, 0 }, { 700, 1199, 0 } };
 
     for (const auto& r : requests)
     {
@@ -94,9 +95,9 @@ TEST (EditorWindow, ResizeRequestsAreLimitedAndCorrectedToTheAspectRatio)
                          + juce::String (e.editor.getWidth()) + " x " + juce::String (e.editor.getHeight());
 
         EXPECT_GE (e.editor.getWidth(), 690) << where;
-        EXPECT_LE (e.editor.getWidth(), 1380) << where;
+        EXPECT_LE (e.editor.getWidth(), 1840) << where;
         EXPECT_GE (e.editor.getHeight(), 450) << where;
-        EXPECT_LE (e.editor.getHeight(), 900) << where;
+        EXPECT_LE (e.editor.getHeight(), 1200) << where;
         if (r.expectedW != 0)
         {
             EXPECT_EQ (e.editor.getWidth(), r.expectedW) << where;
@@ -108,7 +109,7 @@ TEST (EditorWindow, ResizeRequestsAreLimitedAndCorrectedToTheAspectRatio)
 TEST (EditorWindow, TheContentIsScaledAsAWholeAtTheLimits)
 {
     Editor e;
-    const std::pair<int, float> sizes[] { { 690, 0.75f }, { 1380, 1.5f }, { 920, 1.0f } };
+    const std::pair<int, float> sizes[] { { 690, 0.75f }, { 1380, 1.5f }, { 1840, 2.0f }, { 920, 1.0f } };
 
     for (const auto& [width, scale] : sizes)
     {
@@ -199,5 +200,74 @@ TEST (EditorWindow, RendersTheBackdropAtScales1And1_5)
                         << "letter " << k << " shows the colour of letter " << j << " at " << scale;
                 }
         }
+    }
+}
+
+// The scale picked from the size menu is remembered in the user's settings file, and
+// every window opens at it; a missing file means 100 %, and a damaged or foreign one
+// means 100 % too, is reported when a size is chosen, and is never written over.
+TEST (EditorWindow, TheChosenScaleIsRememberedForEveryWindow)
+{
+    const auto settings = UserSettings::file();
+    settings.deleteFile();
+
+    {
+        Editor e;
+        EXPECT_EQ (e.editor.getWidth(), 920);
+        EXPECT_EQ (e.editor.getContent().findChildWithID ("scale")->getTitle(), "Window size");
+        e.editor.chooseScale (2.0);
+        EXPECT_EQ (e.editor.getWidth(), 1840);
+        EXPECT_EQ (e.editor.getHeight(), 1200);
+        EXPECT_EQ (e.editor.getSettingsProblem(), "");
+        checkScaleAndAspect (e.editor, "at 200 %");
+        EXPECT_EQ (dynamic_cast<juce::Button*> (e.editor.getContent().findChildWithID ("scale"))->getButtonText(), "200%");
+    }
+
+    EXPECT_TRUE (settings.existsAsFile());
+    EXPECT_EQ (settings.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.part").size(), 0);
+
+    {
+        Editor again;
+        EXPECT_EQ (again.editor.getWidth(), 1840);
+        again.editor.chooseScale (1.25);
+    }
+    {
+        Editor third;
+        EXPECT_EQ (third.editor.getWidth(), 1150);
+        EXPECT_EQ (third.editor.getHeight(), 750);
+    }
+
+    for (const char* damaged : { "<TendraSett", "<SomethingElse scale=\"2\"/>", "\x01\x02 not xml" })
+    {
+        ASSERT_TRUE (settings.replaceWithText (damaged));
+        Editor e;
+        EXPECT_EQ (e.editor.getWidth(), 920) << damaged;
+        e.editor.chooseScale (1.5);
+        EXPECT_EQ (e.editor.getWidth(), 1380) << damaged; // the window still changes
+        EXPECT_TRUE (e.editor.getSettingsProblem().contains (settings.getFullPathName())) << damaged;
+        EXPECT_EQ (settings.loadFileAsString(), juce::String (damaged));
+    }
+
+    settings.deleteFile();
+}
+
+TEST (EditorWindow, TheSizeMenuOffersSixScalesAndTicksTheNearest)
+{
+    for (auto [scale, nearest] : { std::pair { 1.1, 100 }, std::pair { 1.9, 200 }, std::pair { 0.75, 75 }, std::pair { 1.13, 125 } })
+    {
+        const auto menu = TendraContent::scaleMenu (scale);
+        juce::PopupMenu::MenuItemIterator items (menu);
+        std::vector<int> ids;
+        std::vector<int> ticked;
+
+        while (items.next())
+        {
+            ids.push_back (items.getItem().itemID);
+            if (items.getItem().isTicked)
+                ticked.push_back (items.getItem().itemID);
+        }
+
+        EXPECT_EQ (ids, (std::vector<int> { 75, 100, 125, 150, 175, 200 }));
+        EXPECT_EQ (ticked, (std::vector<int> { nearest })) << scale;
     }
 }

@@ -702,6 +702,32 @@ void editorWhileAudioRuns (LoadedPlugin& plugin, Failures& failures)
     failures.expect (audio.allFinite, "non-finite output while the editor was open");
 }
 
+// The host reads how long the echoes ring after the input stops, as it does before it
+// ends a bounce; nothing of Tendra's rings when its delay, reverb and grains are off.
+void tail (LoadedPlugin& plugin, Failures& failures)
+{
+    auto& p = *plugin.instance;
+    prepare (p, 48000.0, 512);
+
+    auto expectTail = [&] (double seconds, const juce::String& what)
+    {
+        const double told = p.getTailLengthSeconds();
+        failures.expect (std::abs (told - seconds) <= 1.0 / 48000.0, what + ": the host was told " + juce::String (told) + " s");
+    };
+
+    expectTail (0.0, "delay, reverb and grains off");
+
+    // One echo after half a second, no feedback, no reverb.
+    setById (plugin, ParamId::spaceEnable, 1.0f);
+    setById (plugin, ParamId::delayTime, 500.0f);
+    setById (plugin, ParamId::delayFeedback, 0.0f);
+    setById (plugin, ParamId::reverbMix, 0.0f);
+    expectTail (0.5, "one echo at 500 ms");
+
+    setById (plugin, ParamId::bypass, 1.0f);
+    expectTail (0.0, "bypassed");
+}
+
 void factoryInfo (LoadedPlugin& plugin, Failures& failures)
 {
     juce::String vendor, url, error;
@@ -731,6 +757,7 @@ const std::vector<Check>& allChecks()
         { "host-bypass", hostBypass },
         { "editor", editorWhileAudioRuns },
         { "factory-info", factoryInfo, "VST3" },
+        { "tail", tail, "VST3" }, // JUCE's LV2 host reads no tail
     };
 
     return checks;

@@ -128,6 +128,54 @@ TEST_F (FrozenField, RoutingSumsPerTarget)
     EXPECT_EQ (sum (none), 0.0f);
 }
 
+// Every source's share of the sums is published with the target it went to, so the
+// editor can name who moves a control; a source that routed nothing shows none and 0.
+TEST_F (FrozenField, EachSourcesShareIsPublishedWithItsTarget)
+{
+    paint (0.25f); // probes read 0.55 once settled
+    route (probe (0), filterCutoff, 0.5f);
+    route (probe (1), filterCutoff, -0.2f);
+    route (probe (2), none, 1.0f);
+    route (edge (0), reverbMix, 0.8f); // no link: not routed
+    route (envelope(), volume, -0.5f);
+    p.envLevel = 0.4f;
+    ticks (80);
+
+    struct Expected { int source; int target; float amount; };
+    const float probeReading = 0.25f * 2.2f;
+    const Expected expected[] = {
+        { 0, filterCutoff, 0.5f * probeReading },
+        { 1, filterCutoff, -0.2f * probeReading },
+        { 2, none, 0.0f },
+        { 3, none, 0.0f },
+        { numProbes, none, 0.0f },
+        { numSources - 1, volume, -0.5f * 0.4f },
+    };
+
+    for (const auto& e : expected)
+    {
+        SCOPED_TRACE (sourceNames()[e.source]);
+        EXPECT_EQ (p.modulation.contributionTarget[(size_t) e.source].load(), e.target);
+        EXPECT_NEAR (p.modulation.contribution[(size_t) e.source].load(), e.amount, 1e-5f);
+    }
+
+    // The shares of a target add up to its sum.
+    for (int t = 0; t < numTargets; ++t)
+    {
+        float total = 0.0f;
+        for (int s = 0; s < numSources; ++s)
+            if (p.modulation.contributionTarget[(size_t) s].load() == t)
+                total += p.modulation.contribution[(size_t) s].load();
+        EXPECT_NEAR (total, t == none ? 0.0f : sum (t), 1e-6f) << targetNames()[t];
+    }
+
+    // Switched to "None", the next tick takes the share back.
+    route (probe (0), none, 0.5f);
+    ticks (1);
+    EXPECT_EQ (p.modulation.contributionTarget[0].load(), (int) none);
+    EXPECT_EQ (p.modulation.contribution[0].load(), 0.0f);
+}
+
 TEST_F (FrozenField, ProbeSmoothsTowardsItsReading)
 {
     paint (0.5f);

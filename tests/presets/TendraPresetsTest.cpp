@@ -13,11 +13,11 @@ namespace
 float plain (TendraAudioProcessor& p, const juce::String& id) { return plainValue (p, id); }
 
 // Values the patch holds for every parameter, and the paths.
-struct Patch
+struct PatchSeen
 {
-    explicit Patch (TendraAudioProcessor& p) : values (allParameterValues (p)), paths (p.getScanPaths()) {}
+    explicit PatchSeen (TendraAudioProcessor& p) : values (allParameterValues (p)), paths (p.getScanPaths()) {}
 
-    bool operator== (const Patch& other) const { return values == other.values && paths == other.paths; }
+    bool operator== (const PatchSeen& other) const { return values == other.values && paths == other.paths; }
 
     std::map<juce::String, float> values;
     std::array<std::vector<ScanPoint>, 3> paths;
@@ -107,12 +107,12 @@ TEST (TendraPresets, ApplyingTwiceGivesTheSamePatch)
 {
     TendraAudioProcessor p;
     p.applyPreset (5);
-    const Patch first (p);
+    const PatchSeen first (p);
 
     p.applyPreset (1);
     makeDirty (p);
     p.applyPreset (5);
-    EXPECT_TRUE (Patch (p) == first);
+    EXPECT_TRUE (PatchSeen (p) == first);
     EXPECT_EQ (plain (p, ParamId::probeTarget (0)), TendraMod::width);
     EXPECT_EQ (plain (p, ParamId::probeTarget (1)), TendraMod::pan);
     EXPECT_EQ (plain (p, ParamId::probeTarget (2)), TendraMod::none);
@@ -123,12 +123,12 @@ TEST (TendraPresets, BadIndicesAndUnknownIdentifiersAreIgnored)
 {
     TendraAudioProcessor p;
     makeDirty (p);
-    const Patch dirty (p);
+    const PatchSeen dirty (p);
 
     for (int bad : { -1, 8, 1000 })
     {
         p.applyPreset (bad);
-        EXPECT_TRUE (Patch (p) == dirty) << bad;
+        EXPECT_TRUE (PatchSeen (p) == dirty) << bad;
     }
 
     TendraPresets::Preset broken { "Broken", { { ParamId::probeX (9), 0.5f }, { ParamId::filtCutoff, 800.0f }, { "", 1.0f }, { ParamId::flow, 0.7f } }, {} };

@@ -95,6 +95,67 @@ TEST (EffectChain, EveryAudioTargetMovesItsStage)
     }
 }
 
+// The editor's arcs end where the stage is: each block publishes, per target, the value
+// its stage took (normalised position, or the gain factor for Volume). Two probes on one
+// target, both directions, and one pushed past the end of the range.
+TEST (EffectChain, PublishedAppliedValueIsWhatEachStageTook)
+{
+    struct Case
+    {
+        int target;
+        const char* parameter; // nullptr: Volume, published as the gain factor
+        std::function<double (TendraAudioProcessor&, double plain)> expected;
+        std::function<double (TendraAudioProcessor&)> setting;
+    };
+
+    const Case cases[] = {
+        { filterCutoff, ParamId::filtCutoff, [] (auto&, double hz) { return std::tan (juce::MathConstants<double>::pi * hz / 48000.0); },
+          [] (auto& p) { return (double) p.filter.g; } },
+        { filterReso, ParamId::filtReso, [] (auto&, double r) { return 1.0 / MultiFilter::resonanceToQ ((float) r); },
+          [] (auto& p) { return (double) p.filter.k; } },
+        { filterMorph, ParamId::filtMorph, [] (auto&, double m) { return m; }, [] (auto& p) { return (double) p.filter.blend; } },
+        { grainMix, ParamId::grainMix, [] (auto&, double m) { return m; }, [] (auto& p) { return (double) p.grains.wetMix; } },
+        { delayFeedback, ParamId::delayFeedback, [] (auto&, double f) { return f; }, [] (auto& p) { return (double) p.space.feedback; } },
+        { pan, ParamId::stereoPan, [] (auto&, double v) { return v; }, [] (auto& p) { return (double) p.stereo.pan; } },
+        { width, ParamId::stereoWidth, [] (auto&, double v) { return v; }, [] (auto& p) { return (double) p.stereo.width; } },
+        { volume, nullptr, [] (auto&, double gain) { return gain; }, [] (auto& p) { return (double) p.stereo.gain; } },
+        { freqShift, ParamId::shiftHz, [] (auto&, double hz) { return hz; }, [] (auto& p) { return p.shifter.shiftHz; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (float depth : { 0.3f, -0.2f, 1.0f })
+        {
+            SCOPED_TRACE (targetNames()[c.target] + " at depth " + juce::String (depth));
+            ProcessorHarness h (48000.0, 512);
+            auto& p = h.processor;
+            enableEveryStage (p);
+            p.setParam (ParamId::filtMorph, 0.5f);
+            p.setParam (ParamId::morphEnable, 1.0f);
+            std::fill (p.field.v.begin(), p.field.v.end(), 0.45f); // each probe reads 0.99
+            p.setParam (ParamId::probeTarget (0), (float) c.target);
+            p.setParam (ParamId::probeDepth (0), depth);
+            p.setParam (ParamId::probeTarget (1), (float) c.target);
+            p.setParam (ParamId::probeDepth (1), depth * 0.5f);
+            h.runSeconds (0.5);
+
+            const float applied = p.appliedModulation.read (c.target);
+            ASSERT_TRUE (std::isfinite (applied));
+
+            const double plain = c.parameter == nullptr
+                                   ? (double) applied
+                                   : (double) p.apvts.getParameter (c.parameter)->getNormalisableRange().convertFrom0to1 (applied);
+            EXPECT_NEAR (c.setting (p), c.expected (p, plain), 1e-4 * std::max (1.0, std::abs (c.setting (p))));
+
+            // Depth 1 on two probes pushes past every range's end: the value is clamped.
+            if (depth == 1.0f)
+            {
+                EXPECT_EQ (applied, c.parameter == nullptr ? 2.0f : 1.0f);
+            }
+        }
+    }
+}
+
 // A probe rising slowly on a still field sweeps each target across many of the steps a
 // host sees; what the stage receives must move between those steps, not jump from one
 // to the next. At 100 kHz a 0.1 ms grain step is exactly 10 samples.

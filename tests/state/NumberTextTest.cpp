@@ -41,3 +41,23 @@ TEST (NumberText, LongExponentsAndSpecialWords)
     EXPECT_TRUE (std::isnan (NumberText::read ("nan")));
     EXPECT_TRUE (std::isnan (NumberText::read (" -NaN")));
 }
+
+// What a user types into a number box: a number, however long, or nothing at all.
+TEST (NumberText, TypedTextIsANumberOrNothing)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+
+    struct Case
+    {
+        const char* text;
+        std::optional<double> expected;
+    };
+
+    const Case cases[] = { { "7", 7.0 }, { " 12 ", 12.0 }, { "-3", -3.0 }, { "+4.5", 4.5 }, { ".5", 0.5 },
+                           { "9 please", 9.0 }, { "1e99999999999999999999", inf }, { "-5e400", -inf },
+                           { "", std::nullopt }, { "   ", std::nullopt }, { "abc", std::nullopt }, { "-", std::nullopt },
+                           { ".", std::nullopt }, { "nan", std::nullopt }, { "inf", std::nullopt }, { "e5", std::nullopt } };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (NumberText::readTyped (c.text), c.expected) << '"' << c.text << '"';
+}

@@ -204,8 +204,11 @@ stereo gives stereo; files with more channels are refused.
   OUTPUT                the result, a .wav file (24-bit unless --float)
 
 Patch (without either, Tendra starts from its defaults):
-  --preset NAME         a factory preset by name (--list-presets shows them;
-                        letter case does not matter)
+  --preset NAME         a factory preset or one of your own by name (--list-presets
+                        shows them; letter case does not matter; a factory preset
+                        wins over one of yours of the same name). Your presets are
+                        the files in $XDG_DATA_HOME/Tendra/Presets
+                        (~/.local/share/Tendra/Presets)
   --state FILE          a saved state, as the standalone's "Save current state..."
                         writes it (parameters, scan paths and field snapshots)
 
@@ -218,8 +221,10 @@ Playing:
                         otherwise the file's notes keep their own timing.
   --block N             samples per block, 1 to 65536 (default 512)
   --tail SECONDS        silence played after the input so echoes and the reverb can
-                        ring out, 0 to 3600 (default 2); OUTPUT is this much longer
-                        than INPUT
+                        ring out, 0 to 3600; OUTPUT is this much longer than INPUT.
+                        Default: the tail Tendra reports for the patch at the
+                        render's tempo (how long its grains, echoes and reverb can
+                        ring, at most 30 s; 0 when they are off)
   --float               write 32-bit float samples instead of 24-bit
 
 More results:
@@ -228,7 +233,8 @@ More results:
   --field-png FILE      the reaction-diffusion field at the end of the render as a
                         PNG, one pixel per cell (128 x 96), in the editor's colours
 
-  --list-presets        print the factory presets' names, one a line, and exit
+  --list-presets        print the presets' names, one a line, factory presets first,
+                        then yours, each followed by (user preset), and exit
   --help                print this text and exit
   --version             print the version and exit
 

@@ -15,7 +15,7 @@ namespace RenderOptions
         juce::File midi;                 // a standard MIDI file of notes; File() for none
         std::optional<double> bpm;       // --bpm; otherwise the MIDI file's tempo, else 120
         int blockSize = 512;
-        double tailSeconds = 2.0;
+        std::optional<double> tailSeconds; // --tail; otherwise the tail Tendra reports for the patch
         bool floatOutput = false;        // 32-bit float WAV instead of 24-bit
         juce::File ccOut;                // where the control changes go; File() for none
         juce::File fieldPng;             // where the field picture goes; File() for none

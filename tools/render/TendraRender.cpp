@@ -5,6 +5,7 @@
 #include "OfflineRender.h"
 #include "RenderOptions.h"
 #include "presets/TendraPresets.h"
+#include "presets/UserPresets.h"
 #include "processor/PluginProcessor.h"
 #include "state/StateBlock.h"
 
@@ -149,9 +150,11 @@ bool writeControlChanges (const juce::File& file, const juce::MidiMessageSequenc
 
 int render (const RenderOptions::Options& options, std::ostream& out, std::ostream& err, bool progressBar)
 {
+    // A factory preset's name wins over a user preset of the same name.
     const int presetIndex = options.preset.isNotEmpty() ? findPreset (options.preset) : -1;
+    const auto userPreset = options.preset.isNotEmpty() && presetIndex < 0 ? UserPresets::find (options.preset) : std::nullopt;
 
-    if (options.preset.isNotEmpty() && presetIndex < 0)
+    if (options.preset.isNotEmpty() && presetIndex < 0 && ! userPreset)
         throw Failure { exitUsage, "unknown preset \"" + options.preset + "\" (--list-presets shows the names)" };
 
     juce::AudioFormatManager formats;
@@ -164,6 +167,17 @@ int render (const RenderOptions::Options& options, std::ostream& out, std::ostre
 
     if (presetIndex >= 0)
         processor.applyPreset (presetIndex);
+
+    if (userPreset)
+    {
+        juce::MemoryBlock state;
+        juce::String error;
+
+        if (! UserPresets::read (userPreset->file, state, error))
+            throw Failure { exitFailed, error };
+
+        processor.setStateInformation (state.getData(), (int) state.getSize());
+    }
 
     if (options.state != juce::File())
         loadState (processor, options.state);
@@ -195,7 +209,8 @@ int render (const RenderOptions::Options& options, std::ostream& out, std::ostre
     settings.numChannels = channels;
     settings.blockSize = options.blockSize;
     settings.inputLength = reader->lengthInSamples;
-    settings.tailLength = (juce::int64) std::llround (options.tailSeconds * sampleRate);
+    const double tailSeconds = options.tailSeconds.value_or (processor.tailLengthSeconds (bpm));
+    settings.tailLength = (juce::int64) std::llround (tailSeconds * sampleRate);
     settings.bpm = bpm;
 
     juce::MidiMessageSequence controlChanges;
@@ -292,6 +307,8 @@ int run (const juce::StringArray& arguments, std::ostream& out, std::ostream& er
             case RenderOptions::Action::listPresets:
                 for (const auto& preset : TendraPresets::all())
                     out << preset.name << "\n";
+                for (const auto& preset : UserPresets::list())
+                    out << preset.name << "  (user preset)\n";
                 return exitOk;
 
             case RenderOptions::Action::error:

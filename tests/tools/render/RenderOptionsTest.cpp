@@ -44,7 +44,7 @@ TEST (RenderOptions, DefaultsAndFileNamesAfterTheOptionsEnd)
     EXPECT_EQ (c.options.input, here.getChildFile ("-odd-name.wav"));
     EXPECT_EQ (c.options.state, here.getChildFile ("s.bin"));
     EXPECT_EQ (c.options.blockSize, 512);
-    EXPECT_EQ (c.options.tailSeconds, 2.0);
+    EXPECT_FALSE (c.options.tailSeconds.has_value()); // the patch's own tail
     EXPECT_FALSE (c.options.bpm.has_value());
     EXPECT_FALSE (c.options.floatOutput);
     EXPECT_TRUE (c.options.preset.isEmpty());

@@ -7,6 +7,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include "presets/TendraPresets.h"
+#include "presets/UserPresets.h"
 #include "processor/PluginProcessor.h"
 #include "support/StateHelpers.h"
 #include "modulation/TendraMod.h"
@@ -444,6 +445,32 @@ TEST_F (RenderTest, ReadsWavAiffAndFlacAlike)
     EXPECT_EQ (differingSamples (readAudio (file ("out-in.flac.wav")), fromWav), 0);
 }
 
+// Without --tail the render rings out as long as the patch reports, at its tempo.
+TEST_F (RenderTest, TheDefaultTailIsThePatchsOwn)
+{
+    const double rate = 48000.0;
+    writeAudio ("in.wav", makeSignal (2, 4800, rate), rate, 16);
+
+    struct Case
+    {
+        int preset;
+        double bpm;
+    };
+
+    for (const auto& c : { Case { 1, 120.0 }, Case { 2, 90.0 }, Case { 4, 120.0 } })
+    {
+        TendraAudioProcessor patched;
+        patched.applyPreset (c.preset);
+        const double tail = patched.tailLengthSeconds (c.bpm);
+        const auto& name = TendraPresets::all()[(size_t) c.preset].name;
+        ASSERT_GT (tail, 0.5) << name;
+
+        const auto outcome = render ("--preset \"" + name + "\" --bpm " + juce::String (c.bpm) + " in.wav out.wav");
+        ASSERT_EQ (outcome.status, TendraRender::exitOk) << outcome.err;
+        EXPECT_EQ (readAudio (file ("out.wav")).getNumSamples(), 4800 + (int) std::llround (tail * rate)) << name;
+    }
+}
+
 TEST_F (RenderTest, EachFailureSaysWhyAndLeavesNoOutput)
 {
     writeAudio ("in.wav", makeSignal (2, 4800, 48000.0), 48000.0, 16);
@@ -522,6 +549,40 @@ TEST_F (RenderTest, ProgressBarOnlyWhenAskedAndTheListOfPresets)
     EXPECT_EQ (version.status, 0);
     EXPECT_EQ (version.out, "tendra-render " JucePlugin_VersionString "\n");
     EXPECT_TRUE (std::regex_match (version.out, std::regex ("tendra-render [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
+}
+
+// The user's own presets render by name too; a factory preset wins a tie, and the list
+// shows the user's after the factory's, marked.
+TEST_F (RenderTest, UserPresetsRenderByNameAndAreListed)
+{
+    UserPresets::folder().deleteRecursively();
+    writeAudio ("in.wav", makeSignal (2, 9600, 48000.0), 48000.0, 16);
+
+    TendraAudioProcessor patched;
+    patched.applyPreset (5);
+    patched.setParam (ParamId::filtCutoff, 600.0f);
+    juce::MemoryBlock state;
+    patched.getStateInformation (state);
+    ASSERT_EQ (UserPresets::save ("My Sound", state), "");
+    ASSERT_TRUE (file ("mine.state").replaceWithData (state.getData(), state.getSize()));
+
+    ASSERT_EQ (render ("--tail 0 --preset \"my sound\" in.wav by-name.wav").status, TendraRender::exitOk);
+    ASSERT_EQ (render ("--tail 0 --state mine.state in.wav by-state.wav").status, TendraRender::exitOk);
+    EXPECT_EQ (differingSamples (readAudio (file ("by-name.wav")), readAudio (file ("by-state.wav"))), 0);
+
+    ASSERT_EQ (render ("--tail 0 --preset \"Tidal Reverb\" in.wav factory.wav").status, TendraRender::exitOk);
+    ASSERT_EQ (UserPresets::save ("Tidal Reverb", state), "");
+    ASSERT_EQ (render ("--tail 0 --preset \"Tidal Reverb\" in.wav tie.wav").status, TendraRender::exitOk);
+    EXPECT_EQ (differingSamples (readAudio (file ("tie.wav")), readAudio (file ("factory.wav"))), 0);
+
+    const auto list = render ("--list-presets");
+    std::string expected;
+    for (const auto& preset : TendraPresets::all())
+        expected += preset.name.toStdString() + "\n";
+    expected += "My Sound  (user preset)\nTidal Reverb  (user preset)\n";
+    EXPECT_EQ (list.out, expected);
+
+    UserPresets::folder().deleteRecursively();
 }
 
 TEST_F (RenderTest, PresetNamesIgnoreLetterCase)

@@ -7,6 +7,8 @@ render="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
+# The user's own settings and presets stay out of the test.
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 bad=0
 fail() { echo "FAIL: $*"; bad=1; }
 

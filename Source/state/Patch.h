@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "modulation/ScanPathStore.h"
+#include "state/ParameterIndex.h"
+#include "state/SnapshotSet.h"
+
+/** A whole patch, everything a saved state holds but the running field: the plain value
+    of every parameter, the three scan paths and the two snapshots. Snapshots are shared
+    between patches that hold the same capture, so a long history of edits keeps one
+    copy of each. */
+struct Patch
+{
+    struct Snapshot
+    {
+        std::vector<float> u, v;
+    };
+
+    std::array<float, ParamIndex::count> values {}; // plain values, in host order
+    ScanPathStore::PathSet paths;
+    std::array<std::shared_ptr<const Snapshot>, SnapshotSet::numSlots> snapshots; // null: an empty slot
+
+    /** Same values, paths and snapshot contents. */
+    bool sameAs (const Patch& other) const;
+
+    /** Bytes this patch holds besides its snapshots. */
+    std::size_t ownBytes() const;
+};
