@@ -18,4 +18,4 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print
 
 configure build-tsan -DTENDRA_TSAN=ON
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-    build-tsan/TendraTests --gtest_brief=1 --gtest_filter='*Concurrency*:Stress.*:EditorLifetime.*:SnapshotHandOver.*:RealtimeMatrix.ABlockNeverWaitsForALock:ScanPathCrossing.*'
+    build-tsan/TendraTests --gtest_brief=1 --gtest_filter='*Concurrency*:Stress.*:EditorLifetime.*:SnapshotExchange.*:RealtimeMatrix.ABlockNeverWaitsForALock:ScanPathCrossing.*'

@@ -30,7 +30,9 @@ grep -qx 'Exec=tendra' "$desktop" && grep -qx 'Icon=dev.tendra.Tendra' "$desktop
 grep -q 'Add .*\.local/bin to your PATH' "$home/install.log" || fail "the install does not say how to reach ~/.local/bin"
 
 [ "$("$home/.local/bin/tendra-render" --list-presets | wc -l)" -eq 8 ] || fail "the installed renderer does not run"
-LV2_PATH="$home/.lv2" lv2info https://tendra.dev/plugins/tendra 2> /dev/null | grep -q "Bundle:.*$home/.lv2/Tendra.lv2" ||
+# Read whole first: grep -q stops at the first match, which would break lv2info's pipe.
+lv2_info=$(LV2_PATH="$home/.lv2" lv2info https://tendra.dev/plugins/tendra 2> /dev/null)
+grep -q "Bundle:.*$home/.lv2/Tendra.lv2" <<< "$lv2_info" ||
     fail "lilv does not find the installed LV2"
 
 # Installing again over an older copy replaces it whole.

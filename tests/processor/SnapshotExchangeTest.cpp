@@ -25,7 +25,7 @@ bool slotHolds (const TendraAudioProcessor& p, int slot, float value)
 }
 }
 
-TEST (SnapshotHandOver, SaveBeforeTheNextBlockKeepsTheLoadedSnapshots)
+TEST (SnapshotExchange, SaveBeforeTheNextBlockKeepsTheLoadedSnapshots)
 {
     TendraAudioProcessor p;
     captureConstant (p, 0, 0.9f, 0.9f);
@@ -39,7 +39,7 @@ TEST (SnapshotHandOver, SaveBeforeTheNextBlockKeepsTheLoadedSnapshots)
     EXPECT_TRUE (slotHolds (q, 1, 0.25f)); // the B still waiting in p
 }
 
-TEST (SnapshotHandOver, TwoLoadsBeforeABlockActLikeOneAfterTheOther)
+TEST (SnapshotExchange, TwoLoadsBeforeABlockActLikeOneAfterTheOther)
 {
     struct Case { float firstA, firstB, secondA, secondB, endA, endB; };
     const Case cases[] = {
@@ -61,7 +61,7 @@ TEST (SnapshotHandOver, TwoLoadsBeforeABlockActLikeOneAfterTheOther)
     }
 }
 
-TEST (SnapshotHandOver, AnInstalledLoadIsNeverInstalledAgain)
+TEST (SnapshotExchange, AnInstalledLoadIsNeverInstalledAgain)
 {
     TendraAudioProcessor p;
     load (p, stateWith (0.1f, -1.0f));
@@ -76,7 +76,7 @@ TEST (SnapshotHandOver, AnInstalledLoadIsNeverInstalledAgain)
     EXPECT_TRUE (slotHolds (p, 1, 0.3f));
 }
 
-TEST (SnapshotHandOver, ALoadWaitsWhileTheAudioThreadHasTheLock)
+TEST (SnapshotExchange, ALoadWaitsWhileTheAudioThreadHasTheLock)
 {
     // The reader may wait for the lock; the audio thread never does. Here the lock is
     // free again before the reader needs it, so the load lands whole.
