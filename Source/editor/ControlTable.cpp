@@ -2,7 +2,7 @@
 
 #include "editor/Theme.h"
 #include "editor/WindowLayout.h"
-#include "modulation/TendraMod.h"
+#include "modulation/ModulationSources.h"
 #include "state/ParameterIds.h"
 
 namespace ControlTable
@@ -100,9 +100,9 @@ void addProbesPage (std::vector<Row>& t)
     for (int i = 0; i < TendraMod::numProbes; ++i)
     {
         const int y = 50 * i;
-        t.push_back (ofSource (caption ("P" + juce::String (i + 1), "P" + juce::String (i + 1), at (region::pageArea, 0, y, 30, 50), probesPage, Theme::probeColour (i)), i));
-        t.push_back (ofSource (selector (id::probeTarget (i), at (region::pageArea, 34, y + 12, 200, 26), probesPage), i));
-        t.push_back (ofSource (knob (id::probeDepth (i), at (region::pageArea, 241, y + 3, 44, 44), Theme::probeColour (i), probesPage), i));
+        t.push_back (ofSource (caption ("P" + juce::String (i + 1), "P" + juce::String (i + 1), at (region::pageArea, 0, y, 30, 50), probesPage, Theme::probeColour (i)), ModulationSources::probe (i)));
+        t.push_back (ofSource (selector (id::probeTarget (i), at (region::pageArea, 34, y + 12, 200, 26), probesPage), ModulationSources::probe (i)));
+        t.push_back (ofSource (knob (id::probeDepth (i), at (region::pageArea, 241, y + 3, 44, 44), Theme::probeColour (i), probesPage), ModulationSources::probe (i)));
     }
 }
 
@@ -111,7 +111,7 @@ void addEdgesPage (std::vector<Row>& t)
     for (int e = 0; e < TendraMod::numEdges; ++e)
     {
         const int y = 5 + 50 * e;
-        const int source = TendraMod::numProbes + e;
+        const int source = ModulationSources::edge (e);
         t.push_back (ofSource (selector (id::edgeConn (e), at (region::pageArea, 2, y + 8, 52, 24), edgesPage), source));
         t.push_back (ofSource (selector (id::edgeRead (e), at (region::pageArea, 58, y + 8, 56, 24), edgesPage), source));
         t.push_back (ofSource (selector (id::edgeTarget (e), at (region::pageArea, 118, y + 8, 88, 24), edgesPage), source));
@@ -129,7 +129,7 @@ void addScanPage (std::vector<Row>& t)
     {
         const int y = scanRowPitch * k;
         const auto sync = id::scanSync (k);
-        const int source = TendraMod::numProbes + TendraMod::numEdges + k;
+        const int source = ModulationSources::scan (k);
         t.push_back (ofSource (caption ("S" + juce::String (k + 1), "S" + juce::String (k + 1), at (region::pageArea, 0, y, 22, 46), scanPage, Theme::scanColour (k)), source));
         t.push_back (ofSource (shownWhen (knob (id::scanRate (k), at (region::pageArea, 27, y + 5, 36, 36), Theme::accentTeal, scanPage,
                                                 "Scan rate (how fast the dot travels the path)"), sync, false), source));
@@ -142,7 +142,7 @@ void addScanPage (std::vector<Row>& t)
                                      "Scan depth (how much it modulates its target)"), source));
     }
 
-    const int proximity = TendraMod::numSources - 2;
+    const int proximity = ModulationSources::proximity;
     t.push_back (ofSource (caption ("PROX", "PROX", at (region::pageArea, 0, 142, 34, 46), scanPage), proximity));
     t.push_back (ofSource (selector (id::proxPair, at (region::pageArea, 36, 153, 52, 24), scanPage), proximity));
     t.push_back (ofSource (selector (id::proxTarget, at (region::pageArea, 93, 153, 108, 24), scanPage), proximity));
@@ -158,7 +158,7 @@ void addEnvPage (std::vector<Row>& t)
     const char* ids[] { id::envSense, id::envAttack, id::envRelease };
     const char* captions[] { "SENSE", "ATTACK", "RELEASE" };
 
-    const int envelope = TendraMod::numSources - 1;
+    const int envelope = ModulationSources::envelope;
 
     for (int i = 0; i < 3; ++i)
     {
@@ -196,7 +196,7 @@ void addMidiPage (std::vector<Row>& t)
         const int y = 31 + 24 * (r - 7 * column);
         const auto enableId = id::midiSourceEnable (r);
         t.push_back (toggle (enableId, at (region::pageArea, 2 + 144 * column, y, 22, 22), midiPage));
-        t.push_back (aligned (caption (captionId (enableId), TendraMod::sourceNames()[r] + "  CC " + juce::String (20 + r),
+        t.push_back (aligned (caption (captionId (enableId), ModulationSources::name (r) + "  CC " + juce::String (ModulationSources::defaultController (r)),
                                        at (region::pageArea, 24 + 144 * column, y, 118, 22), midiPage),
                               juce::Justification::centredLeft));
     }

@@ -4,28 +4,19 @@
 #include "processor/PluginProcessor.h"
 
 #include "dsp/TailLength.h"
+#include "modulation/ModulationSources.h"
 
 namespace
 {
 // Whether any source moves target: then its setting may reach the end of its range.
 bool isRouted (const ParameterHandles& params, int target) noexcept
 {
-    auto routes = [&] (int targetIndex, int depthIndex)
-    { return params.whole (targetIndex) == target && params.plain (depthIndex) != 0.0f; };
-
-    for (int n = 0; n < TendraMod::numProbes; ++n)
-        if (routes (ParamIndex::probeTarget (n), ParamIndex::probeDepth (n)))
+    for (int source = 0; source < TendraMod::numSources; ++source)
+        if (params.whole (ModulationSources::targetIndex (source)) == target
+            && params.plain (ModulationSources::depthIndex (source)) != 0.0f)
             return true;
 
-    for (int n = 0; n < TendraMod::numEdges; ++n)
-        if (routes (ParamIndex::edgeTarget (n), ParamIndex::edgeDepth (n)))
-            return true;
-
-    for (int n = 0; n < TendraMod::numScans; ++n)
-        if (routes (ParamIndex::scanTarget (n), ParamIndex::scanDepth (n)))
-            return true;
-
-    return routes (ParamIndex::proxTarget, ParamIndex::proxDepth) || routes (ParamIndex::envTarget, ParamIndex::envDepth);
+    return false;
 }
 }
 
