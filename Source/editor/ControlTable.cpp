@@ -1,4 +1,5 @@
 #include "editor/ControlTable.h"
+#include "editor/ControlTableRows.h"
 
 #include "editor/Theme.h"
 #include "editor/WindowLayout.h"
@@ -13,19 +14,6 @@ using R = juce::Rectangle<int>;
 using WindowLayout::at;
 namespace id = ParamId;
 namespace region = WindowLayout;
-
-Row makeRow (Kind kind, juce::String rowId, juce::String text, R bounds, juce::Colour colour, juce::String tooltip, int page)
-{
-    Row made;
-    made.kind = kind;
-    made.id = std::move (rowId);
-    made.text = std::move (text);
-    made.bounds = bounds;
-    made.colour = colour;
-    made.tooltip = std::move (tooltip);
-    made.page = page;
-    return made;
-}
 
 Row knob (juce::String knobId, R bounds, juce::Colour colour, int page, juce::String tooltip = {})
 {
@@ -62,12 +50,6 @@ Row shownWhen (Row row, juce::String syncId, bool synced)
 Row aligned (Row row, juce::Justification justification)
 {
     row.justification = justification;
-    return row;
-}
-
-Row ofSource (Row row, int source)
-{
-    row.source = source;
     return row;
 }
 
@@ -122,7 +104,7 @@ void addEdgesPage (std::vector<Row>& t)
     }
 }
 
-// The draw and clear buttons of each scan row are the content's own (they act, they bind nothing).
+// Each scan row also holds its Draw and Clr buttons (widgets, below).
 void addScanPage (std::vector<Row>& t)
 {
     for (int k = 0; k < TendraMod::numScans; ++k)
@@ -152,7 +134,7 @@ void addScanPage (std::vector<Row>& t)
                                  "Proximity depth (how much it modulates its target)"), proximity));
 }
 
-// The envelope meter is the content's own; it binds nothing.
+// The envelope meter above the knobs is a widget (below).
 void addEnvPage (std::vector<Row>& t)
 {
     const char* ids[] { id::envSense, id::envAttack, id::envRelease };
@@ -211,7 +193,9 @@ struct ModuleKnob
 
 struct ModuleData
 {
-    Module module;
+    const char* title;
+    int sixteenths;               // share of the strip's width; 0: what is left
+    const char* titleAfter;       // a control the title starts after, if any
     const char* enableId;
     juce::Colour colour;
     std::vector<ModuleKnob> knobs;
@@ -220,41 +204,54 @@ struct ModuleData
 const std::vector<ModuleData>& strip()
 {
     static const std::vector<ModuleData> data {
-        { { "FILTER", 3, {} }, id::filterEnable, Theme::accentRose,
+        { "FILTER", 3, nullptr, id::filterEnable, Theme::accentRose,
           { { id::filtCutoff, "CUTOFF" }, { id::filtReso, "RESO" }, { id::filtMorph, "MORPH" } } },
-        { { "GRANULAR", 4, {} }, id::grainEnable, Theme::accentTeal,
+        { "GRANULAR", 4, nullptr, id::grainEnable, Theme::accentTeal,
           { { id::grainSize, "SIZE" }, { id::grainDensity, "DENSITY" }, { id::grainSpread, "SPREAD" }, { id::grainMix, "MIX" } } },
-        { { "SHIFT", 2, {} }, id::shiftEnable, Theme::accentRose,
+        { "SHIFT", 2, nullptr, id::shiftEnable, Theme::accentRose,
           { { id::shiftHz, "SHIFT" }, { id::shiftMix, "MIX" } } },
-        { { "SPACE", 5, id::delaySync }, id::spaceEnable, Theme::accentMustard,
+        { "SPACE", 5, id::delaySync, id::spaceEnable, Theme::accentMustard,
           { { id::delayTime, "TIME", id::delaySync }, { id::delayFeedback, "FBK" }, { id::delayMix, "DLY MIX" }, { id::reverbSize, "VERB" }, { id::reverbMix, "VRB MIX" } } },
-        { { "STEREO", 0, {} }, id::stereoEnable, Theme::accentSage,
+        { "STEREO", 0, nullptr, id::stereoEnable, Theme::accentSage,
           { { id::stereoWidth, "WIDTH" }, { id::stereoPan, "PAN" } } },
     };
     return data;
 }
 
+// Each module's share of the strip is rounded down and cut from what is left.
 void addStrip (std::vector<Row>& t)
 {
+    // The delay's tempo sync: its toggle beside the space module's switch, and the
+    // division selector that stands in for the TIME knob while synced.
+    const auto delaySyncPlace = at (region::effectStrip, 525, 0, 22, 22);
+
+    auto area = region::effectStrip;
+    const int stripWidth = area.getWidth();
+
     for (int m = 0; m < (int) strip().size(); ++m)
     {
         const auto& data = strip()[(size_t) m];
+        const auto moduleArea = area.removeFromLeft (data.sixteenths > 0 ? stripWidth * data.sixteenths / 16 : area.getWidth());
+        const auto places = WindowLayout::placeModule (moduleArea, (int) data.knobs.size());
         auto inModule = [m] (Row row) { row.module = m; return row; };
 
-        t.push_back (inModule (toggle (data.enableId, {}, alwaysShown)));
-        t.push_back (inModule (section (data.module.title, {}, alwaysShown)));
+        auto titlePlace = places.title;
+        if (data.titleAfter != nullptr)
+            titlePlace = titlePlace.withLeft (delaySyncPlace.getRight() + 4).withRight (moduleArea.getRight() - 4);
 
-        for (const auto& k : data.knobs)
+        t.push_back (inModule (toggle (data.enableId, places.enable, alwaysShown)));
+        t.push_back (inModule (section (data.title, titlePlace, alwaysShown)));
+
+        for (size_t k = 0; k < data.knobs.size(); ++k)
         {
-            auto row = inModule (knob (k.id, {}, data.colour, alwaysShown));
-            t.push_back (k.hiddenWhileSynced != nullptr ? shownWhen (row, k.hiddenWhileSynced, false) : row);
-            t.push_back (inModule (caption (captionId (k.id), k.caption, {}, alwaysShown)));
+            const auto& knobData = data.knobs[k];
+            auto row = inModule (knob (knobData.id, places.knobs[k].first, data.colour, alwaysShown));
+            t.push_back (knobData.hiddenWhileSynced != nullptr ? shownWhen (row, knobData.hiddenWhileSynced, false) : row);
+            t.push_back (inModule (caption (captionId (knobData.id), knobData.caption, places.knobs[k].second, alwaysShown)));
         }
     }
 
-    // The delay's tempo sync: its toggle beside the space module's switch, and the
-    // division selector that stands in for the TIME knob while synced.
-    t.push_back (toggle (id::delaySync, at (region::effectStrip, 525, 0, 22, 22), alwaysShown, "Sync delay time to host tempo", Theme::accentMustard));
+    t.push_back (toggle (id::delaySync, delaySyncPlace, alwaysShown, "Sync delay time to host tempo", Theme::accentMustard));
     t.push_back (shownWhen (aligned (selector (id::delayDiv, at (region::effectStrip, 496, 36, 60, 22), alwaysShown), juce::Justification::centred),
                             id::delaySync, true));
 }
@@ -277,17 +274,5 @@ const std::vector<Row>& rows()
 {
     static const std::vector<Row> table = buildRows();
     return table;
-}
-
-const std::vector<Module>& modules()
-{
-    static const std::vector<Module> list = []
-    {
-        std::vector<Module> result;
-        for (const auto& data : strip())
-            result.push_back (data.module);
-        return result;
-    }();
-    return list;
 }
 }
