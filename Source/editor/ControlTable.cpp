@@ -158,6 +158,17 @@ void addEnvPage (std::vector<Row>& t)
                          "Route a MIDI track to Tendra and the field blooms where you play."));
     t.push_back (knob (id::reactAmount, at (region::pageArea, 245, 158, 34, 34), Theme::accentMustard, envPage));
     t.push_back (caption (captionId (id::reactAmount), "AMOUNT", at (region::pageArea, 236, 192, 52, 8), envPage));
+
+    // Beside the note injection, in the gap before its amount: the other ways to stir the field.
+    t.push_back (toggle (id::reactAudio, at (region::pageArea, 134, 168, 22, 22), envPage,
+                         "Audio Paints: every onset in the input (a hit, a plucked note, a consonant) paints a spot into the field, "
+                         "dark bassy hits to the left, bright ones to the right, louder ones lower. SENSE sets how readily it hears "
+                         "them, AMOUNT their size. Works without MIDI."));
+    t.push_back (aligned (caption (captionId (id::reactAudio), "AUDIO", at (region::pageArea, 156, 168, 34, 22), envPage),
+                          juce::Justification::centredLeft));
+    t.push_back (knob (id::rain, at (region::pageArea, 196, 158, 34, 34), Theme::accentMustard, envPage,
+                       "Rain: drops spots into the field at random places, from none up to a few a second, so even a still pattern keeps growing."));
+    t.push_back (caption (captionId (id::rain), "RAIN", at (region::pageArea, 190, 192, 46, 8), envPage));
 }
 
 void addMidiPage (std::vector<Row>& t)
@@ -182,6 +193,13 @@ void addMidiPage (std::vector<Row>& t)
                                        at (region::pageArea, 24 + 144 * column, y, 118, 22), midiPage),
                               juce::Justification::centredLeft));
     }
+
+    // The last place of the second column, under the sources.
+    t.push_back (toggle (id::restartOnPlay, at (region::pageArea, 146, 175, 22, 22), midiPage,
+                         "Restart on Play: when the host starts playing, the field, the scans and every module's motion start again "
+                         "from the patch, so a passage sounds the same every time it plays."));
+    t.push_back (aligned (caption (captionId (id::restartOnPlay), "Restart on Play", at (region::pageArea, 168, 175, 118, 22), midiPage),
+                          juce::Justification::centredLeft));
 }
 
 struct ModuleKnob

@@ -6,6 +6,7 @@
 #include "modulation/ScanPathText.h"
 #include "state/FloatArrayText.h"
 #include "state/NumberText.h"
+#include "state/ParameterIds.h"
 #include "state/StateBlock.h"
 
 #include <algorithm>
@@ -64,6 +65,20 @@ void readParameterValues (juce::ValueTree& state)
         else
             child.setProperty (valueId, value, nullptr);
     }
+}
+
+// Rain starts light in a new instance, but a state written before it existed must sound
+// as it did: without a value of its own, it loads at 0 instead of the default.
+void stopTheRainOfOldStates (juce::ValueTree& state)
+{
+    for (const auto& child : state)
+        if (child.getProperty ("id").toString() == ParamId::rain)
+            return;
+
+    juce::ValueTree rain ("PARAM");
+    rain.setProperty ("id", ParamId::rain, nullptr);
+    rain.setProperty (valueId, 0.0, nullptr);
+    state.appendChild (rain, nullptr);
 }
 }
 
@@ -154,6 +169,7 @@ std::optional<TendraAudioProcessor::DecodedState> TendraAudioProcessor::decodeSt
         DecodedState decoded;
         decoded.parameters = juce::ValueTree::fromXml (*xml);
         readParameterValues (decoded.parameters);
+        stopTheRainOfOldStates (decoded.parameters);
 
         if (const auto paths = decoded.parameters.getChildWithName (scanPathsTag); paths.isValid())
         {

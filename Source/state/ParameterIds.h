@@ -64,6 +64,9 @@ namespace ParamId
     inline constexpr const char* outputGain = "outputGain";
     inline constexpr const char* autoGain = "autoGain";
     inline constexpr const char* bypass = "bypass";
+    inline constexpr const char* reactAudio = "reactAudio";
+    inline constexpr const char* rain = "rain";
+    inline constexpr const char* restartOnPlay = "restartOnPlay";
 
     /** "<prefix><n><suffix>": the shape of every numbered family. */
     inline juce::String numbered (const char* prefix, int n, const char* suffix)

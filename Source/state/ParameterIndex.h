@@ -1,6 +1,6 @@
 #pragma once
 
-/** Positions of the 123 parameters in the processor's parameter list (the order hosts
+/** Positions of the 126 parameters in the processor's parameter list (the order hosts
     see). The audio thread addresses parameters by these positions through cached
     handles, never by identifier string. Family members are 0-based. */
 namespace ParamIndex
@@ -75,5 +75,10 @@ namespace ParamIndex
     constexpr int autoGain = 121;
     constexpr int bypass = 122;
 
-    constexpr int count = 123;
+    // Added after the first release: hosts already know the positions above.
+    constexpr int reactAudio = 123;
+    constexpr int rain = 124;
+    constexpr int restartOnPlay = 125;
+
+    constexpr int count = 126;
 }

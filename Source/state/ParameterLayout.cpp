@@ -160,6 +160,12 @@ std::vector<Definition> buildTable()
     t.push_back (toggle (ParamId::autoGain, "Auto Gain"));
     t.push_back (toggle (ParamId::bypass, "Bypass"));
 
+    // Added later, so after every parameter hosts already know. A state saved before
+    // they existed loads Rain at 0 (StatePersistence): old sessions sound as they did.
+    t.push_back (toggle (ParamId::reactAudio, "Audio Paints"));
+    t.push_back (floating (ParamId::rain, "Rain", 0.0f, 1.0f, 0.001f, 1.0f, 0.25f));
+    t.push_back (toggle (ParamId::restartOnPlay, "Restart on Play"));
+
     jassert ((int) t.size() == ParamIndex::count);
     return t;
 }

@@ -22,7 +22,7 @@ namespace TendraParams
         juce::StringArray choices; // choice kind only
     };
 
-    /** The 123 definitions in creation order; built once, thread-safe. */
+    /** The 126 definitions in creation order; built once, thread-safe. */
     const std::vector<Definition>& definitions();
 
     /** The framework layout built from the table. */

@@ -43,7 +43,8 @@ std::vector<juce::String> pageMembers (int page)
                 add (id);
             break;
         case 3:
-            for (auto* id : { ParamId::envSense, ParamId::envAttack, ParamId::envRelease, ParamId::envDepth, ParamId::reactAmount })
+            for (auto* id : { ParamId::envSense, ParamId::envAttack, ParamId::envRelease, ParamId::envDepth, ParamId::reactAmount,
+                              ParamId::reactAudio, ParamId::rain })
                 add (id, true);
             for (auto* id : { "envMeter", ParamId::envTarget, "REACTIVE FIELD", ParamId::reactEnable })
                 add (id);
@@ -55,6 +56,7 @@ std::vector<juce::String> pageMembers (int page)
             add (ParamId::midiOutChan);
             for (int r = 0; r < 13; ++r)
                 add (ParamId::midiSourceEnable (r), true);
+            add (ParamId::restartOnPlay, true);
             break;
     }
 

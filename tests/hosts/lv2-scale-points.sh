@@ -37,7 +37,7 @@ sordi -o ntriples "$bundle/dsp.ttl" | awk '
         }
 
         n = 0; for (p in points) n++
-        if (n != 28 + 26) { print "expected 54 parameters with scale points (28 switches, 26 choices), found " n; bad = 1 }
+        if (n != 30 + 26) { print "expected 56 parameters with scale points (30 switches, 26 choices), found " n; bad = 1 }
         if (! bad) print "scale points of " n " parameters carry plain values"
         exit bad
     }'

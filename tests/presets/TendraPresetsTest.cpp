@@ -136,7 +136,7 @@ TEST (TendraPresets, BadIndicesAndUnknownIdentifiersAreIgnored)
     EXPECT_NEAR (plain (p, ParamId::filtCutoff), 800.0f, 1e-3f);
     EXPECT_NEAR (plain (p, ParamId::flow), 0.7f, 1e-6f);
     EXPECT_EQ (plain (p, ParamId::bypass), 0.0f);
-    EXPECT_EQ (p.getParameters().size(), 123);
+    EXPECT_EQ (p.getParameters().size(), 126);
 }
 
 TEST (TendraPresets, ApplyingLeavesTheFieldAlone)

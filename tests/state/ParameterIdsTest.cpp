@@ -41,6 +41,7 @@ std::vector<Named> everyPosition()
         { at::midiOutEnable, id::midiOutEnable }, { at::midiOutHighRes, id::midiOutHighRes },
         { at::midiOutChan, id::midiOutChan }, { at::mix, id::mix }, { at::outputGain, id::outputGain },
         { at::autoGain, id::autoGain }, { at::bypass, id::bypass },
+        { at::reactAudio, id::reactAudio }, { at::rain, id::rain }, { at::restartOnPlay, id::restartOnPlay },
     };
 
     for (int n = 0; n < TendraMod::numProbes; ++n)
@@ -95,7 +96,7 @@ TEST (ParameterIds, EveryPositionConstantPointsAtItsIdentifierInTheLayout)
 TEST (ParameterIds, StoredIdentifiersKeepTheirTexts)
 {
     const std::pair<juce::String, const char*> stored[] {
-        { ParamId::feed, "feed" }, { ParamId::filtCutoff, "filtCutoff" }, { ParamId::outputGain, "outputGain" },
+        { ParamId::feed, "feed" }, { ParamId::reactAudio, "reactAudio" }, { ParamId::rain, "rain" }, { ParamId::restartOnPlay, "restartOnPlay" }, { ParamId::filtCutoff, "filtCutoff" }, { ParamId::outputGain, "outputGain" },
         { ParamId::probeX (0), "p0x" }, { ParamId::probeTarget (3), "p3target" },
         { ParamId::edgeConn (0), "e0conn" }, { ParamId::edgeDepth (3), "e3depth" },
         { ParamId::scanRate (0), "s0rate" }, { ParamId::scanDiv (2), "s2div" },

@@ -69,6 +69,9 @@ const Row rows[] = {
     { 120, ParamId::outputGain, "Output Gain", -24.0f, 24.0f, 0.0f },
     { 121, ParamId::autoGain, "Auto Gain", 0.0f, 1.0f, 0.0f },
     { 122, ParamId::bypass, "Bypass", 0.0f, 1.0f, 0.0f },
+    { 123, ParamId::reactAudio, "Audio Paints", 0.0f, 1.0f, 0.0f },
+    { 124, ParamId::rain, "Rain", 0.0f, 1.0f, 0.25f },
+    { 125, ParamId::restartOnPlay, "Restart on Play", 0.0f, 1.0f, 0.0f },
 };
 }
 
@@ -76,7 +79,7 @@ TEST (ParameterLayout, HostSeesAllParametersInTableOrder)
 {
     TendraAudioProcessor p;
     const auto& all = p.getParameters();
-    ASSERT_EQ (all.size(), 123);
+    ASSERT_EQ (all.size(), 126);
 
     for (const auto& row : rows)
     {

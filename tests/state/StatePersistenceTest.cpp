@@ -65,7 +65,7 @@ TEST (StatePersistence, FreshProcessorWritesDefaultsAndEmptyExtras)
     const auto xml = toXml (block);
     ASSERT_NE (xml, nullptr);
     EXPECT_TRUE (xml->hasTagName ("TendraState"));
-    ASSERT_EQ (xml->getNumChildElements(), 125);
+    ASSERT_EQ (xml->getNumChildElements(), 128);
 
     // The framework keeps the PARAM children in its own order; they are found by id.
     for (const auto& definition : TendraParams::definitions())
@@ -76,10 +76,10 @@ TEST (StatePersistence, FreshProcessorWritesDefaultsAndEmptyExtras)
         EXPECT_FLOAT_EQ ((float) param->getDoubleAttribute ("value"), definition.defaultValue) << definition.id;
     }
 
-    for (int i = 0; i < 123; ++i)
+    for (int i = 0; i < 126; ++i)
         EXPECT_TRUE (xml->getChildElement (i)->hasTagName ("PARAM")) << i;
 
-    const auto* paths = xml->getChildElement (123);
+    const auto* paths = xml->getChildElement (126);
     EXPECT_TRUE (paths->hasTagName ("scanPaths"));
     EXPECT_EQ (paths->getNumAttributes(), 3);
     for (const char* id : { "s0", "s1", "s2" })
@@ -88,7 +88,7 @@ TEST (StatePersistence, FreshProcessorWritesDefaultsAndEmptyExtras)
         EXPECT_EQ (paths->getStringAttribute (id), "");
     }
 
-    const auto* morph = xml->getChildElement (124);
+    const auto* morph = xml->getChildElement (127);
     EXPECT_TRUE (morph->hasTagName ("morph"));
     EXPECT_EQ (morph->getNumAttributes(), 0);
 }
