@@ -160,7 +160,12 @@ void TendraAudioProcessor::finishOutput (juce::AudioBuffer<float>& buffer, float
                 float* data = buffer.getWritePointer (ch);
 
                 for (int i = 0; i < numSamples; ++i)
-                    data[i] *= 1.0f + (before + step * (float) (i + 1) - 1.0f) * fade.next();
+                {
+                    // Arrived at 1, the level match runs as it is.
+                    const float g = fade.next();
+                    const float level = before + step * (float) (i + 1);
+                    data[i] *= g == 1.0f ? level : 1.0f + (level - 1.0f) * g;
+                }
             }
 
             levelMatchFade.advance (numSamples);
