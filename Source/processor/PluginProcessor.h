@@ -331,8 +331,8 @@ private:
     Glide mixGlide, outputGainGlide;
     OutputStage::StereoGains stereoGainsBefore; // the stereo stage's factors at the end of the last block
     bool stereoRestarts = true;
-    bool switchesJump = true;
-    double reportedTail = -1.0; // what the host was last told (message thread)              // the first block after prepareToPlay starts every fade at its switch
+    bool switchesJump = true;              // the first block after prepareToPlay starts every fade at its switch
+    double reportedTail = -1.0;            // what the host was last told (message thread)
     juce::AudioBuffer<float> stageInput;   // a module's input while its switch fades
     MidiCcOutput ccOutput;
 
