@@ -328,7 +328,7 @@ private:
     std::array<SwitchFade, numModules> moduleFades;
     SwitchFade effectsFade;    // 1 while the effects sound: the Bypass parameter and the host's bypass
     SwitchFade levelMatchFade; // Auto Gain
-    Glide mixGlide, outputGainGlide;
+    Glide mixGlide, outputGainGlide, levelMatchGlide;
     OutputStage::StereoGains stereoGainsBefore; // the stereo stage's factors at the end of the last block
     bool stereoRestarts = true;
     bool switchesJump = true;              // the first block after prepareToPlay starts every fade at its switch

@@ -293,6 +293,61 @@ TEST (SmoothingRules, AFadeLastsExactlyItsLengthAndThenTheModuleStandsStill)
     }
 }
 
+// A 1 kHz sine through the filter at 100 Hz with Auto Gain on, then prepare: the first
+// block's level-match gain is the level that block arrives at, from its first sample
+// on, not a glide from 1. A twin with Auto Gain off gives the signal the gain
+// multiplies. The same after a re-prepare mid-stream.
+TEST (SmoothingRules, TheLevelMatchStartsTheFirstBlockAfterPrepareAtItsLevel)
+{
+    Player player (48000.0, 512), twin (48000.0, 512);
+
+    for (Player* each : { &player, &twin })
+    {
+        each->p.setParam (ParamId::filterEnable, 1.0f);
+        each->p.setParam (ParamId::filtCutoff, 100.0f);
+    }
+
+    player.p.setParam (ParamId::autoGain, 1.0f);
+    const Signal sine1k = [] (int, std::int64_t i) { return 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 1000.0 * (double) i / 48000.0); };
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE (round == 0 ? "first prepare" : "prepared again mid-stream");
+
+        for (Player* each : { &player, &twin })
+            each->p.prepareToPlay (48000.0, 512);
+
+        const auto out = player.play (512, sine1k);
+        const auto plain = twin.play (512, sine1k);
+        const float level = player.p.autoGainLevel;
+        EXPECT_GT (std::abs (level - 1.0f), 0.05f) << "the fixture needs a level away from 1";
+
+        float worst = 0.0f;
+        int worstAt = -1;
+
+        for (int i = 0; i < 512; ++i)
+        {
+            const float expected = plain.getSample (0, i) * level;
+            const float error = std::abs (out.getSample (0, i) - expected);
+
+            if (error > 4.0f * std::numeric_limits<float>::epsilon() * std::abs (expected) && error >= worst)
+            {
+                worst = error;
+                worstAt = i;
+            }
+        }
+
+        EXPECT_EQ (worstAt, -1) << "sample " << worstAt << " is off the level " << level << " by " << worst
+                                << " (sample 4 reads " << out.getSample (0, 4) << ", due " << plain.getSample (0, 4) * level << ")";
+
+        for (int block = 0; block < 19; ++block) // the next prepare meets the sine at another phase
+        {
+            player.play (512, sine1k);
+            twin.play (512, sine1k);
+        }
+    }
+}
+
 // Bypass switched on before block 2: its fade reaches 0 at sample L - 1 = 479. From
 // there the input passes as it is, NaN and infinities included; before, while the gain
 // is strictly between 0 and 1, a dry sample that is not finite counts as 0. The same
