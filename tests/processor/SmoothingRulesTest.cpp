@@ -348,6 +348,57 @@ TEST (SmoothingRules, TheLevelMatchStartsTheFirstBlockAfterPrepareAtItsLevel)
     }
 }
 
+// Delay and reverb on from the start, delay mix 0.25 and 100 ms, reverb mix 0: before
+// the first echo the stage passes 0.75 of its input at every sample of the first block.
+// A reverb ramping from juce::Reverb's defaults (its dry gain 0.8 instead of 1) would
+// scale the input by a further 0.8 .. 1 across the first 10 ms.
+TEST (SmoothingRules, TheReverbStartsTheFirstBlockAfterPrepareAtItsSettings)
+{
+    for (int channels : { 2, 1 })
+    {
+        SCOPED_TRACE (channels == 2 ? "stereo" : "mono");
+        Player player (48000.0, 512, channels);
+        player.p.setParam (ParamId::spaceEnable, 1.0f);
+        player.p.setParam (ParamId::delayTime, 100.0f);
+        player.p.setParam (ParamId::delayMix, 0.25f);
+        player.p.setParam (ParamId::reverbMix, 0.0f);
+
+        for (int round = 0; round < 2; ++round)
+        {
+            SCOPED_TRACE (round == 0 ? "first prepare" : "prepared again mid-stream");
+            player.p.prepareToPlay (48000.0, 512);
+            const auto start = player.played;
+            const auto out = player.play (512);
+
+            float worst = 0.0f;
+            int worstAt = -1;
+
+            for (int ch = 0; ch < channels; ++ch)
+                for (int i = 0; i < 512; ++i)
+                {
+                    const float expected = 0.75f * noise (ch, start + i);
+                    const float error = std::abs (out.getSample (ch, i) - expected);
+
+                    if (error > 1e-6f && error >= worst)
+                    {
+                        worst = error;
+                        worstAt = i;
+                    }
+                }
+
+            EXPECT_EQ (worstAt, -1) << "sample " << worstAt << " is off by " << worst << " (sample 0 reads "
+                                    << out.getSample (0, 0) << ", due " << 0.75f * noise (0, start) << ")";
+
+            // Room, level and size of the reverb now and then: the next prepare must start
+            // from the settings, not from these.
+            player.p.setParam (ParamId::reverbMix, round == 0 ? 0.6f : 0.0f);
+            for (int block = 0; block < 10; ++block)
+                player.play (512);
+            player.p.setParam (ParamId::reverbMix, 0.0f);
+        }
+    }
+}
+
 // Bypass switched on before block 2: its fade reaches 0 at sample L - 1 = 479. From
 // there the input passes as it is, NaN and infinities included; before, while the gain
 // is strictly between 0 and 1, a dry sample that is not finite counts as 0. The same
