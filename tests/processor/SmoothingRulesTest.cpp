@@ -230,7 +230,9 @@ TEST (SmoothingRules, EverySwitchFadedInGivesWhatItsModuleGivesAsItIs)
 // 96 kHz, blocks of 480: a fade of L = 960 samples ends exactly on a block boundary. The
 // filter (300 Hz, resonance 1) is switched off before block 2 and on again before
 // block 8; it must have run exactly the 960 samples of its fade-out and then stood
-// still, so block 8 is what a twin gives that skipped blocks 4 to 7 altogether.
+// still, so block 8 is what a twin gives that skipped blocks 4 to 7 altogether. The same
+// at other rates with fades of whole blocks (the fade-out then spans their blocks 2 to
+// 2 + fade blocks - 1, and the four blocks after it are the ones skipped).
 TEST (SmoothingRules, AFadeLastsExactlyItsLengthAndThenTheModuleStandsStill)
 {
     for (const Rate r : { Rate { 96000.0, 480 }, Rate { 48000.0, 240 }, Rate { 44100.0, 441 }, Rate { 88200.0, 882 } })
