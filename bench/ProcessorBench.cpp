@@ -5,6 +5,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <array>
 #include <chrono>
 
 namespace
@@ -59,4 +60,46 @@ void BM_ProcessBlock (benchmark::State& state)
     state.counters["fraction_of_realtime"] = fractionOfRealTime (start, state.iterations(), 512.0 / 48000.0);
 }
 BENCHMARK (BM_ProcessBlock)->Unit (benchmark::kMicrosecond);
+}
+
+namespace
+{
+// As BM_ProcessBlock, but before every block one of the switches flips (the five
+// modules and the level match in turn), so every block carries a fade or two.
+void BM_ProcessBlockWhileSwitching (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    TendraAudioProcessor processor;
+    FullPatch::routeEverySource (processor);
+    FullPatch::enableEveryStage (processor);
+    processor.setRateAndBufferSizeDetails (48000.0, 512);
+    processor.prepareToPlay (48000.0, 512);
+
+    juce::AudioBuffer<float> noise (2, 512), buffer (2, 512);
+    juce::Random random (1);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 512; ++i)
+            noise.setSample (ch, i, random.nextFloat() * 0.5f - 0.25f);
+
+    const char* switches[] { ParamId::filterEnable, ParamId::grainEnable, ParamId::shiftEnable,
+                             ParamId::spaceEnable, ParamId::stereoEnable, ParamId::autoGain };
+    std::array<bool, std::size (switches)> on {};
+    on.fill (true);
+    size_t next = 0;
+    juce::MidiBuffer midi;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        on[next] = ! on[next];
+        processor.setParam (switches[next], on[next] ? 1.0f : 0.0f);
+        next = (next + 1) % std::size (switches);
+        buffer.makeCopyOf (noise, true);
+        state.ResumeTiming();
+
+        processor.processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+}
+BENCHMARK (BM_ProcessBlockWhileSwitching)->Unit (benchmark::kMicrosecond);
 }

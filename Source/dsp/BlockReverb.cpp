@@ -68,6 +68,15 @@ void BlockReverb::setParameters (const Parameters& newParams) noexcept
     }
 }
 
+void BlockReverb::jumpTo (const Parameters& newParams) noexcept
+{
+    setParameters (newParams);
+
+    // What juce::SmoothedValue::reset does to each of them in setSampleRate.
+    for (auto* value : { &damping, &feedback, &dryGain, &wetGain1, &wetGain2 })
+        value->setCurrentAndTargetValue (value->getTargetValue());
+}
+
 void BlockReverb::setSampleRate (double sampleRate)
 {
     const int intSampleRate = (int) sampleRate;

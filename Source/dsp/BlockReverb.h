@@ -24,6 +24,10 @@ public:
     void setParameters (const Parameters& newParams) noexcept;
     const Parameters& getParameters() const noexcept { return parameters; }
 
+    /** The settings at once, with nothing to glide from: as juce::Reverb given its
+        settings before setSampleRate. */
+    void jumpTo (const Parameters& newParams) noexcept;
+
     /** Sizes the delay lines for the rate (allocates) and clears them. */
     void setSampleRate (double sampleRate);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 void ReverbDelay::prepare (double newSampleRate, int numChannels)
 {
@@ -40,11 +41,12 @@ void ReverbDelay::setParams (double delayMs, float feedbackAmount, float delayMi
     const double longest = std::max (1.0, (double) delayLength - 2.0);
     requestedDelay = (float) juce::jlimit (1.0, longest, delayMs * sampleRate * 0.001);
 
-    if (restarting)
+    const bool first = std::exchange (restarting, false);
+
+    if (first)
     {
         delaySamples = requestedDelay;
         crossfadeLeft = 0;
-        restarting = false;
     }
 
     feedback = juce::jlimit (0.0f, maxFeedback, feedbackAmount);
@@ -59,7 +61,12 @@ void ReverbDelay::setParams (double delayMs, float feedbackAmount, float delayMi
     p.dryLevel = (1.0f - p.wetLevel) * 0.5f;
     p.width = 1.0f;
     p.freezeMode = 0.0f;
-    reverb.setParameters (p);
+
+    // After prepare the reverb starts at its first settings, not gliding from before.
+    if (first)
+        reverb.jumpTo (p);
+    else
+        reverb.setParameters (p);
 }
 
 ReverbDelay::Tap ReverbDelay::readPosition (float delay) const noexcept

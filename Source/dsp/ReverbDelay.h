@@ -16,7 +16,8 @@
     new one over 10 ms (a time asked for during a crossfade waits for it to end, the
     latest one winning); a new feedback or delay mix glides across the next block sample
     by sample (see Glide); juce::Reverb glides its own settings. The first settings after
-    prepare apply at once. Audio thread only; nothing allocates after prepare. */
+    prepare apply at once, the reverb's too. Audio thread only; nothing allocates after
+    prepare. */
 class ReverbDelay
 {
 public:

@@ -141,30 +141,37 @@ void TendraAudioProcessor::finishOutput (juce::AudioBuffer<float>& buffer, float
 
     if (! levelMatchFade.isOff())
     {
-        // The level glides from the last block's to this one's; while the switch fades,
-        // the gain applied fades between 1 and that level.
-        const float before = autoGainLevel;
+        // The level glides from the last block's to this one's (the first block after
+        // prepare stands at its level); while the switch fades, the gain applied fades
+        // between 1 and that level.
         autoGainLevel = OutputStage::nextLevelMatchGain (autoGainLevel, inputLevel, OutputStage::rms (buffer, outputs));
+        levelMatchGlide.begin (autoGainLevel, numSamples);
 
         if (levelMatchFade.isOn())
         {
-            OutputStage::applyGain (buffer, before, autoGainLevel); // also in silence: the last gain holds
+            // Also in silence: the last gain holds.
+            OutputStage::applyGain (buffer, levelMatchGlide.origin(), levelMatchGlide.target());
         }
         else
         {
-            const float step = numSamples > 0 ? (autoGainLevel - before) / (float) numSamples : 0.0f;
-
             for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
             {
                 auto fade = levelMatchFade;
                 float* data = buffer.getWritePointer (ch);
 
                 for (int i = 0; i < numSamples; ++i)
-                    data[i] *= 1.0f + (before + step * (float) (i + 1) - 1.0f) * fade.next();
+                {
+                    // Arrived at 1, the level match runs as it is.
+                    const float g = fade.next();
+                    const float level = levelMatchGlide.at (i);
+                    data[i] *= g == 1.0f ? level : 1.0f + (level - 1.0f) * g;
+                }
             }
 
             levelMatchFade.advance (numSamples);
         }
+
+        levelMatchGlide.finish();
     }
 
     if (outputs > 0)

@@ -79,6 +79,7 @@ void TendraAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBl
     stereoRestarts = true;
     mixGlide.restart();
     outputGainGlide.restart();
+    levelMatchGlide.restart();
 
     controlPeriod = juce::jmax (1, (int) std::lround (newSampleRate / 60.0));
     controlCounter = 0;

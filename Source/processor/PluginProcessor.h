@@ -320,11 +320,11 @@ private:
     std::array<SwitchFade, numModules> moduleFades;
     SwitchFade effectsFade;    // 1 while the effects sound: the Bypass parameter and the host's bypass
     SwitchFade levelMatchFade; // Auto Gain
-    Glide mixGlide, outputGainGlide;
+    Glide mixGlide, outputGainGlide, levelMatchGlide;
     OutputStage::StereoGains stereoGainsBefore; // the stereo stage's factors at the end of the last block
     bool stereoRestarts = true;
-    bool switchesJump = true;
-    double reportedTail = -1.0; // what the host was last told (message thread)              // the first block after prepareToPlay starts every fade at its switch
+    bool switchesJump = true;              // the first block after prepareToPlay starts every fade at its switch
+    double reportedTail = -1.0;            // what the host was last told (message thread)
     juce::AudioBuffer<float> stageInput;   // a module's input while its switch fades
     MidiCcOutput ccOutput;
 

@@ -130,3 +130,72 @@ TEST (BlockReverb, MatchesJuceReverbBitForBit)
 
     juce::FloatVectorOperations::disableDenormalisedNumberSupport (false);
 }
+
+// Settings given at once (a stage's first settings after prepare) are juce::Reverb's
+// when it is given them before its sample rate: nothing glides from the defaults, and
+// later settings glide from them as usual.
+TEST (BlockReverb, SettingsAtOnceMatchJuceReverbGivenThemBeforeItsRate)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    for (const bool stereo : { true, false })
+    {
+        juce::Random random (29);
+        const auto first = randomParameters (random);
+        juce::Reverb plain;
+        BlockReverb block;
+
+        plain.setParameters (first);
+        plain.setSampleRate (48000.0);
+        block.setSampleRate (48000.0);
+        block.jumpTo (first);
+
+        constexpr int total = 24000, blockSize = 480;
+        const int channels = stereo ? 2 : 1;
+        juce::AudioBuffer<float> expected (channels, total), actual (channels, total), input (channels, total);
+
+        for (int ch = 0; ch < channels; ++ch)
+            for (int i = 0; i < total; ++i)
+                input.setSample (ch, i, inputSample (random, i));
+
+        expected.makeCopyOf (input);
+        actual.makeCopyOf (input);
+
+        for (int start = 0; start < total; start += blockSize)
+        {
+            if (start == 10 * blockSize)
+            {
+                const auto p = randomParameters (random);
+                plain.setParameters (p);
+                block.setParameters (p);
+            }
+
+            if (stereo)
+            {
+                plain.processStereo (expected.getWritePointer (0, start), expected.getWritePointer (1, start), blockSize);
+                block.processStereo (actual.getWritePointer (0, start), actual.getWritePointer (1, start), blockSize);
+            }
+            else
+            {
+                plain.processMono (expected.getWritePointer (0, start), blockSize);
+                block.processMono (actual.getWritePointer (0, start), blockSize);
+            }
+        }
+
+        for (int ch = 0; ch < channels; ++ch)
+            EXPECT_TRUE (bitEqual (expected.getReadPointer (ch), actual.getReadPointer (ch), total))
+                << (stereo ? "stereo" : "mono") << ", channel " << ch;
+
+        // The settings stood from the first sample: a reverb left to glide from its
+        // defaults sounds otherwise.
+        BlockReverb gliding;
+        gliding.setSampleRate (48000.0);
+        gliding.setParameters (first);
+        juce::AudioBuffer<float> glided (input);
+        if (stereo)
+            gliding.processStereo (glided.getWritePointer (0), glided.getWritePointer (1), blockSize);
+        else
+            gliding.processMono (glided.getWritePointer (0), blockSize);
+        EXPECT_FALSE (bitEqual (glided.getReadPointer (0), actual.getReadPointer (0), blockSize));
+    }
+}
