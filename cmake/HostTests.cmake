@@ -97,7 +97,10 @@ add_test(NAME LV2Turtle.SchemaValidation
     COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/tests/hosts/lv2-validate.sh" "${tendra_lv2_bundle}")
 add_test(NAME LV2Turtle.AuthorAndLicence
     COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/tests/hosts/lv2-metadata.sh" "${tendra_artefacts}/LV2" "${PROJECT_VERSION}")
+add_test(NAME LV2Turtle.NoUnnamedPreset
+    COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/tests/hosts/lv2-presets.sh" "${tendra_artefacts}/LV2")
 add_test(NAME LV2InJalv
     COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/tests/hosts/jalv-run.sh" "${tendra_artefacts}/LV2")
-set_tests_properties(LV2Turtle.ChoiceScalePoints LV2Turtle.SchemaValidation LV2Turtle.AuthorAndLicence LV2InJalv
+set_tests_properties(LV2Turtle.ChoiceScalePoints LV2Turtle.SchemaValidation LV2Turtle.AuthorAndLicence
+                     LV2Turtle.NoUnnamedPreset LV2InJalv
     PROPERTIES TIMEOUT 120 LABELS hosts)
