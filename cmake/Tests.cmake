@@ -58,5 +58,6 @@ add_test(NAME InstallAndUninstall
 # ctest -L package).
 add_test(NAME DebianPackage
     COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/tests/package/package-check.sh"
-            "${CMAKE_BINARY_DIR}" "${PROJECT_VERSION}" $<TARGET_FILE:TendraHostCheck>)
+            "${CMAKE_BINARY_DIR}" "${PROJECT_VERSION}" $<TARGET_FILE:TendraHostCheck>
+            "${TENDRA_RELEASE_DATE}" "${TENDRA_MAINTAINER}")
 set_tests_properties(DebianPackage PROPERTIES TIMEOUT 300 LABELS package)
