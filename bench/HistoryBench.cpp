@@ -34,7 +34,7 @@ void BM_PatchHistoryFull (benchmark::State& state)
                 p.setScanPath (n, std::move (path));
             }
 
-            p.recordStep ("step");
+            const PatchAction action (p, "step");
         }
     }
 

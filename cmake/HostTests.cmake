@@ -17,7 +17,8 @@ target_sources(TendraHostCheck PRIVATE
     tests/hosts/HeapCalls.cpp
     # The expected parameter table, straight from the plug-in's own definition.
     Source/state/ParameterLayout.cpp
-    Source/modulation/TendraMod.cpp)
+    Source/modulation/TendraMod.cpp
+    Source/modulation/ModulationSources.cpp)
 
 target_include_directories(TendraHostCheck PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/Source")
 tendra_juce_as_system_headers(TendraHostCheck)

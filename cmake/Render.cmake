@@ -13,3 +13,9 @@ add_executable(tendra-render tools/render/main.cpp)
 target_link_libraries(tendra-render PRIVATE TendraRender)
 tendra_link_core(tendra-render)
 tendra_warn_target(tendra-render)
+
+# tendra-window-pictures: the window page by page with a still field, for comparing two
+# builds of the editor pixel for pixel.
+add_executable(tendra-window-pictures tools/pictures/main.cpp)
+tendra_link_core(tendra-window-pictures)
+tendra_warn_target(tendra-window-pictures)

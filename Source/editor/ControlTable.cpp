@@ -1,8 +1,9 @@
 #include "editor/ControlTable.h"
+#include "editor/ControlTableRows.h"
 
 #include "editor/Theme.h"
 #include "editor/WindowLayout.h"
-#include "modulation/TendraMod.h"
+#include "modulation/ModulationSources.h"
 #include "state/ParameterIds.h"
 
 namespace ControlTable
@@ -13,19 +14,6 @@ using R = juce::Rectangle<int>;
 using WindowLayout::at;
 namespace id = ParamId;
 namespace region = WindowLayout;
-
-Row makeRow (Kind kind, juce::String rowId, juce::String text, R bounds, juce::Colour colour, juce::String tooltip, int page)
-{
-    Row made;
-    made.kind = kind;
-    made.id = std::move (rowId);
-    made.text = std::move (text);
-    made.bounds = bounds;
-    made.colour = colour;
-    made.tooltip = std::move (tooltip);
-    made.page = page;
-    return made;
-}
 
 Row knob (juce::String knobId, R bounds, juce::Colour colour, int page, juce::String tooltip = {})
 {
@@ -65,12 +53,6 @@ Row aligned (Row row, juce::Justification justification)
     return row;
 }
 
-Row ofSource (Row row, int source)
-{
-    row.source = source;
-    return row;
-}
-
 void addFrame (std::vector<Row>& t)
 {
     const char* ids[] { id::feed, id::kill, id::flow, id::mix, id::outputGain };
@@ -100,9 +82,9 @@ void addProbesPage (std::vector<Row>& t)
     for (int i = 0; i < TendraMod::numProbes; ++i)
     {
         const int y = 50 * i;
-        t.push_back (ofSource (caption ("P" + juce::String (i + 1), "P" + juce::String (i + 1), at (region::pageArea, 0, y, 30, 50), probesPage, Theme::probeColour (i)), i));
-        t.push_back (ofSource (selector (id::probeTarget (i), at (region::pageArea, 34, y + 12, 200, 26), probesPage), i));
-        t.push_back (ofSource (knob (id::probeDepth (i), at (region::pageArea, 241, y + 3, 44, 44), Theme::probeColour (i), probesPage), i));
+        t.push_back (ofSource (caption ("P" + juce::String (i + 1), "P" + juce::String (i + 1), at (region::pageArea, 0, y, 30, 50), probesPage, Theme::probeColour (i)), ModulationSources::probe (i)));
+        t.push_back (ofSource (selector (id::probeTarget (i), at (region::pageArea, 34, y + 12, 200, 26), probesPage), ModulationSources::probe (i)));
+        t.push_back (ofSource (knob (id::probeDepth (i), at (region::pageArea, 241, y + 3, 44, 44), Theme::probeColour (i), probesPage), ModulationSources::probe (i)));
     }
 }
 
@@ -111,7 +93,7 @@ void addEdgesPage (std::vector<Row>& t)
     for (int e = 0; e < TendraMod::numEdges; ++e)
     {
         const int y = 5 + 50 * e;
-        const int source = TendraMod::numProbes + e;
+        const int source = ModulationSources::edge (e);
         t.push_back (ofSource (selector (id::edgeConn (e), at (region::pageArea, 2, y + 8, 52, 24), edgesPage), source));
         t.push_back (ofSource (selector (id::edgeRead (e), at (region::pageArea, 58, y + 8, 56, 24), edgesPage), source));
         t.push_back (ofSource (selector (id::edgeTarget (e), at (region::pageArea, 118, y + 8, 88, 24), edgesPage), source));
@@ -122,14 +104,14 @@ void addEdgesPage (std::vector<Row>& t)
     }
 }
 
-// The draw and clear buttons of each scan row are the content's own (they act, they bind nothing).
+// Each scan row also holds its Draw and Clr buttons (widgets, below).
 void addScanPage (std::vector<Row>& t)
 {
     for (int k = 0; k < TendraMod::numScans; ++k)
     {
         const int y = scanRowPitch * k;
         const auto sync = id::scanSync (k);
-        const int source = TendraMod::numProbes + TendraMod::numEdges + k;
+        const int source = ModulationSources::scan (k);
         t.push_back (ofSource (caption ("S" + juce::String (k + 1), "S" + juce::String (k + 1), at (region::pageArea, 0, y, 22, 46), scanPage, Theme::scanColour (k)), source));
         t.push_back (ofSource (shownWhen (knob (id::scanRate (k), at (region::pageArea, 27, y + 5, 36, 36), Theme::accentTeal, scanPage,
                                                 "Scan rate (how fast the dot travels the path)"), sync, false), source));
@@ -142,7 +124,7 @@ void addScanPage (std::vector<Row>& t)
                                      "Scan depth (how much it modulates its target)"), source));
     }
 
-    const int proximity = TendraMod::numSources - 2;
+    const int proximity = ModulationSources::proximity;
     t.push_back (ofSource (caption ("PROX", "PROX", at (region::pageArea, 0, 142, 34, 46), scanPage), proximity));
     t.push_back (ofSource (selector (id::proxPair, at (region::pageArea, 36, 153, 52, 24), scanPage), proximity));
     t.push_back (ofSource (selector (id::proxTarget, at (region::pageArea, 93, 153, 108, 24), scanPage), proximity));
@@ -152,13 +134,13 @@ void addScanPage (std::vector<Row>& t)
                                  "Proximity depth (how much it modulates its target)"), proximity));
 }
 
-// The envelope meter is the content's own; it binds nothing.
+// The envelope meter above the knobs is a widget (below).
 void addEnvPage (std::vector<Row>& t)
 {
     const char* ids[] { id::envSense, id::envAttack, id::envRelease };
     const char* captions[] { "SENSE", "ATTACK", "RELEASE" };
 
-    const int envelope = TendraMod::numSources - 1;
+    const int envelope = ModulationSources::envelope;
 
     for (int i = 0; i < 3; ++i)
     {
@@ -196,7 +178,7 @@ void addMidiPage (std::vector<Row>& t)
         const int y = 31 + 24 * (r - 7 * column);
         const auto enableId = id::midiSourceEnable (r);
         t.push_back (toggle (enableId, at (region::pageArea, 2 + 144 * column, y, 22, 22), midiPage));
-        t.push_back (aligned (caption (captionId (enableId), TendraMod::sourceNames()[r] + "  CC " + juce::String (20 + r),
+        t.push_back (aligned (caption (captionId (enableId), ModulationSources::name (r) + "  CC " + juce::String (ModulationSources::defaultController (r)),
                                        at (region::pageArea, 24 + 144 * column, y, 118, 22), midiPage),
                               juce::Justification::centredLeft));
     }
@@ -211,7 +193,9 @@ struct ModuleKnob
 
 struct ModuleData
 {
-    Module module;
+    const char* title;
+    int sixteenths;               // share of the strip's width; 0: what is left
+    const char* titleAfter;       // a control the title starts after, if any
     const char* enableId;
     juce::Colour colour;
     std::vector<ModuleKnob> knobs;
@@ -220,41 +204,54 @@ struct ModuleData
 const std::vector<ModuleData>& strip()
 {
     static const std::vector<ModuleData> data {
-        { { "FILTER", 3, {} }, id::filterEnable, Theme::accentRose,
+        { "FILTER", 3, nullptr, id::filterEnable, Theme::accentRose,
           { { id::filtCutoff, "CUTOFF" }, { id::filtReso, "RESO" }, { id::filtMorph, "MORPH" } } },
-        { { "GRANULAR", 4, {} }, id::grainEnable, Theme::accentTeal,
+        { "GRANULAR", 4, nullptr, id::grainEnable, Theme::accentTeal,
           { { id::grainSize, "SIZE" }, { id::grainDensity, "DENSITY" }, { id::grainSpread, "SPREAD" }, { id::grainMix, "MIX" } } },
-        { { "SHIFT", 2, {} }, id::shiftEnable, Theme::accentRose,
+        { "SHIFT", 2, nullptr, id::shiftEnable, Theme::accentRose,
           { { id::shiftHz, "SHIFT" }, { id::shiftMix, "MIX" } } },
-        { { "SPACE", 5, id::delaySync }, id::spaceEnable, Theme::accentMustard,
+        { "SPACE", 5, id::delaySync, id::spaceEnable, Theme::accentMustard,
           { { id::delayTime, "TIME", id::delaySync }, { id::delayFeedback, "FBK" }, { id::delayMix, "DLY MIX" }, { id::reverbSize, "VERB" }, { id::reverbMix, "VRB MIX" } } },
-        { { "STEREO", 0, {} }, id::stereoEnable, Theme::accentSage,
+        { "STEREO", 0, nullptr, id::stereoEnable, Theme::accentSage,
           { { id::stereoWidth, "WIDTH" }, { id::stereoPan, "PAN" } } },
     };
     return data;
 }
 
+// Each module's share of the strip is rounded down and cut from what is left.
 void addStrip (std::vector<Row>& t)
 {
+    // The delay's tempo sync: its toggle beside the space module's switch, and the
+    // division selector that stands in for the TIME knob while synced.
+    const auto delaySyncPlace = at (region::effectStrip, 525, 0, 22, 22);
+
+    auto area = region::effectStrip;
+    const int stripWidth = area.getWidth();
+
     for (int m = 0; m < (int) strip().size(); ++m)
     {
         const auto& data = strip()[(size_t) m];
+        const auto moduleArea = area.removeFromLeft (data.sixteenths > 0 ? stripWidth * data.sixteenths / 16 : area.getWidth());
+        const auto places = WindowLayout::placeModule (moduleArea, (int) data.knobs.size());
         auto inModule = [m] (Row row) { row.module = m; return row; };
 
-        t.push_back (inModule (toggle (data.enableId, {}, alwaysShown)));
-        t.push_back (inModule (section (data.module.title, {}, alwaysShown)));
+        auto titlePlace = places.title;
+        if (data.titleAfter != nullptr)
+            titlePlace = titlePlace.withLeft (delaySyncPlace.getRight() + 4).withRight (moduleArea.getRight() - 4);
 
-        for (const auto& k : data.knobs)
+        t.push_back (inModule (toggle (data.enableId, places.enable, alwaysShown)));
+        t.push_back (inModule (section (data.title, titlePlace, alwaysShown)));
+
+        for (size_t k = 0; k < data.knobs.size(); ++k)
         {
-            auto row = inModule (knob (k.id, {}, data.colour, alwaysShown));
-            t.push_back (k.hiddenWhileSynced != nullptr ? shownWhen (row, k.hiddenWhileSynced, false) : row);
-            t.push_back (inModule (caption (captionId (k.id), k.caption, {}, alwaysShown)));
+            const auto& knobData = data.knobs[k];
+            auto row = inModule (knob (knobData.id, places.knobs[k].first, data.colour, alwaysShown));
+            t.push_back (knobData.hiddenWhileSynced != nullptr ? shownWhen (row, knobData.hiddenWhileSynced, false) : row);
+            t.push_back (inModule (caption (captionId (knobData.id), knobData.caption, places.knobs[k].second, alwaysShown)));
         }
     }
 
-    // The delay's tempo sync: its toggle beside the space module's switch, and the
-    // division selector that stands in for the TIME knob while synced.
-    t.push_back (toggle (id::delaySync, at (region::effectStrip, 525, 0, 22, 22), alwaysShown, "Sync delay time to host tempo", Theme::accentMustard));
+    t.push_back (toggle (id::delaySync, delaySyncPlace, alwaysShown, "Sync delay time to host tempo", Theme::accentMustard));
     t.push_back (shownWhen (aligned (selector (id::delayDiv, at (region::effectStrip, 496, 36, 60, 22), alwaysShown), juce::Justification::centred),
                             id::delaySync, true));
 }
@@ -277,17 +274,5 @@ const std::vector<Row>& rows()
 {
     static const std::vector<Row> table = buildRows();
     return table;
-}
-
-const std::vector<Module>& modules()
-{
-    static const std::vector<Module> list = []
-    {
-        std::vector<Module> result;
-        for (const auto& data : strip())
-            result.push_back (data.module);
-        return result;
-    }();
-    return list;
 }
 }

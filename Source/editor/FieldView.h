@@ -10,8 +10,9 @@
 
 #include "modulation/ScanPoint.h"
 #include "modulation/TendraMod.h"
+#include "processor/PatchAction.h"
 
-#include "processor/PluginProcessor.h"
+class TendraAudioProcessor;
 
 /** The living field with its probes, edges, scan paths, dots and note ripples; probes
     are dragged and, while a scan is armed, its path is drawn with the mouse.
@@ -66,8 +67,11 @@ public:
     /** Stops drawing: the stroke on show goes and a press grabs probes again. */
     void disarm();
 
-    /** The scan armed for drawing, -1 for none. */
+    /** The scan armed for drawing, -1 for none. The view is the only record of it. */
     int getArmedScan() const noexcept { return armedScan; }
+
+    /** Called with the armed scan (-1 for none) whenever it is armed or disarmed. */
+    std::function<void (int)> onArmedScanChanged;
 
     /** The stroke drawn or being drawn, in field-normalised coordinates. */
     const std::vector<ScanPoint>& getStroke() const noexcept { return stroke; }
@@ -105,7 +109,7 @@ private:
     juce::Image shownField;
     int fieldImageVersion = 0, shownFieldVersion = -1;
     int dragProbe = -1;
-    std::unique_ptr<TendraAudioProcessor::PatchAction> dragStep;
+    std::unique_ptr<PatchAction> dragStep;
     int hoveredProbe = -1;
     int armedScan = -1;
     std::vector<ScanPoint> stroke;

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "editor/ModulationIndicator.h"
+
 /** How modulation is drawn on a control: a thin light line with a dark edge, so it reads
     on the backdrop and next to every knob colour, and a dot at its moving end. */
 namespace ModulationMark
@@ -44,7 +46,8 @@ private:
     the audio stage took (an arc outside a knob's value ring, a line under the slider's
     track), and an outline while the source under the mouse moves it. Its tooltip says
     who moves it. Message thread. */
-class ModulatedSlider : public juce::Slider
+class ModulatedSlider : public juce::Slider,
+                        public ModulationIndicator
 {
 public:
     explicit ModulatedSlider (int target) : modulationTarget (target) {}
@@ -53,10 +56,10 @@ public:
 
     /** Shows the line to the normalised position end (0..1 along the track). Repaints,
         and returns true, only when that moves it by a visible amount or shows it. */
-    bool showModulation (float end);
+    bool showModulation (float end) override;
 
     /** Hides the line; returns true (and repaints) if it was shown. */
-    bool hideModulation();
+    bool hideModulation() override;
 
     bool isModulationShown() const noexcept { return shown; }
     float getModulationEnd() const noexcept { return shownEnd; }
@@ -64,7 +67,7 @@ public:
     /** Repaints caused by the line and the outline since construction (for tests). */
     int getModulationRepaints() const noexcept { return repaints; }
 
-    void setHighlighted (bool);
+    void setHighlighted (bool) override;
     bool isHighlighted() const noexcept { return highlighted; }
 
     /** A knob's arc: the radius it runs at, just outside the value ring, and the point
@@ -75,9 +78,6 @@ public:
     /** The slider's marker line: its height, under the track, and the point of a
         normalised position on it. */
     juce::Point<float> markerPoint (float normalised);
-
-    /** Says what moves the control; empty: the control's own tooltip is shown. */
-    std::function<juce::String()> describeModulation;
 
     juce::String getTooltip() override;
     void paint (juce::Graphics&) override;

@@ -10,7 +10,7 @@ namespace
 constexpr float endInset = 4.0f;
 }
 
-bool ModulationBar::showGain (float gain)
+bool ModulationBar::showModulation (float gain)
 {
     gain = juce::jlimit (0.0f, maxGain, gain);
 
@@ -23,7 +23,7 @@ bool ModulationBar::showGain (float gain)
     return true;
 }
 
-bool ModulationBar::hideGain()
+bool ModulationBar::hideModulation()
 {
     if (! shown)
         return false;

@@ -5,19 +5,21 @@
 #include <functional>
 
 #include "editor/ModulatedSlider.h"
+#include "editor/ModulationIndicator.h"
 
 /** "Volume" has no control of its own: this slim bar beside the stereo module's title
     shows its gain factor (0..2, unity in the middle) while the target moves, drawn like
     the arcs on the knobs, and draws nothing otherwise. Message thread. */
 class ModulationBar : public juce::Component,
-                      public juce::TooltipClient
+                      public juce::TooltipClient,
+                      public ModulationIndicator
 {
 public:
     static constexpr float maxGain = 2.0f;
 
-    /** Shows the factor (repaints and returns true only for a visible change). */
-    bool showGain (float gain);
-    bool hideGain();
+    /** Shows the gain factor (repaints and returns true only for a visible change). */
+    bool showModulation (float gain) override;
+    bool hideModulation() override;
 
     /** Whether the bar draws anything: while the gain moves or while highlighted. */
     bool isGainShown() const noexcept { return shown; }
@@ -25,13 +27,12 @@ public:
     int getModulationRepaints() const noexcept { return repaints; }
 
     /** While on, the bar shows (its track at least) with the highlight outline. */
-    void setHighlighted (bool);
+    void setHighlighted (bool) override;
     bool isHighlighted() const noexcept { return highlighted; }
 
     /** Where a gain sits on the bar (local coordinates, on its middle row). */
     juce::Point<float> gainPoint (float gain) const noexcept;
 
-    std::function<juce::String()> describeModulation;
     juce::String getTooltip() override;
     void mouseEnter (const juce::MouseEvent&) override;
 

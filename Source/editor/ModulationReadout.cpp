@@ -1,5 +1,6 @@
 #include "editor/ModulationReadout.h"
 
+#include "modulation/ModulationSources.h"
 #include "processor/PluginProcessor.h"
 #include "state/ParameterIds.h"
 
@@ -60,24 +61,12 @@ juce::String withUnit (Unit unit, float plain)
     return juce::String (plain, 2);
 }
 
-std::atomic<float>* sourceTargetParameter (juce::AudioProcessorValueTreeState& tree, int source)
-{
-    if (source < numProbes)
-        return tree.getRawParameterValue (ParamId::probeTarget (source));
-    if (source < numProbes + numEdges)
-        return tree.getRawParameterValue (ParamId::edgeTarget (source - numProbes));
-    if (source < numProbes + numEdges + numScans)
-        return tree.getRawParameterValue (ParamId::scanTarget (source - numProbes - numEdges));
-    if (source == numProbes + numEdges + numScans)
-        return tree.getRawParameterValue (ParamId::proxTarget);
-    return tree.getRawParameterValue (ParamId::envTarget);
-}
 }
 
 ModulationReadout::ModulationReadout (TendraAudioProcessor& p) : processor (p)
 {
     for (int s = 0; s < numSources; ++s)
-        sourceTargets[(size_t) s] = sourceTargetParameter (processor.apvts, s);
+        sourceTargets[(size_t) s] = processor.apvts.getRawParameterValue (ModulationSources::targetId (s));
 
     for (int t = 0; t < numTargets; ++t)
         if (const auto* id = parameterOf (t))
@@ -96,14 +85,6 @@ int ModulationReadout::targetOf (const juce::String& parameterId) noexcept
             return t;
 
     return none;
-}
-
-juce::String ModulationReadout::sourceName (int source)
-{
-    if (source >= 0 && source < numProbes)
-        return "P" + juce::String (source + 1);
-
-    return sourceNames()[source];
 }
 
 bool ModulationReadout::isMoving (int target) const noexcept
@@ -172,7 +153,7 @@ juce::String ModulationReadout::describe (int target) const
         text << " (set " << valueText (target, parameter->getValue()) << ")";
 
     for (int i = 0; i < count; ++i)
-        text << separator << sourceName (shares[(size_t) i].source) << " " << signedNumber (shares[(size_t) i].amount, 2);
+        text << separator << ModulationSources::shortName (shares[(size_t) i].source) << " " << signedNumber (shares[(size_t) i].amount, 2);
 
     return text;
 }

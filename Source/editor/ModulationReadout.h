@@ -23,10 +23,6 @@ public:
     /** The target whose parameter is parameterId; TendraMod::none for any other. */
     static int targetOf (const juce::String& parameterId) noexcept;
 
-    /** How a source is named where space is short: "P1" .. "P4" as in the field view,
-        then "Edge 1" .. "Envelope". */
-    static juce::String sourceName (int source);
-
     /** True while the target's published sum is not zero. Sources that cancel leave
         float dust (a few 1e-8) in the sum: a sum this small moves nothing and counts as 0. */
     bool isMoving (int target) const noexcept;

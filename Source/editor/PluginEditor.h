@@ -4,6 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "editor/TendraContent.h"
+#include "editor/WindowLayout.h"
 
 class TendraAudioProcessor;
 
@@ -15,8 +16,8 @@ class TendraAudioProcessor;
 class TendraAudioProcessorEditor : public juce::AudioProcessorEditor
 {
 public:
-    static constexpr int logicalWidth = 920;
-    static constexpr int logicalHeight = 600;
+    static constexpr int logicalWidth = WindowLayout::canvasWidth;
+    static constexpr int logicalHeight = WindowLayout::canvasHeight;
 
     explicit TendraAudioProcessorEditor (TendraAudioProcessor&);
     ~TendraAudioProcessorEditor() override;

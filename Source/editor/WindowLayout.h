@@ -55,10 +55,19 @@ namespace WindowLayout
         return { region.getX() + x, region.getY() + y, width, height };
     }
 
+    /** Where the parts of one effect module go: its switch and title along the top, then
+        one column per knob, each knob centred above its caption. */
+    struct ModulePlaces
+    {
+        Box enable, title;
+        std::vector<std::pair<Box, Box>> knobs; // each knob's box and its caption's
+    };
+
+    ModulePlaces placeModule (Box area, int numKnobs);
+
     /** A knob and the caption under it, in one module of the effect strip. */
     using ModuleKnob = std::pair<juce::Component*, juce::Component*>;
 
-    /** Places one effect module in area: its switch and title along the top, then one
-        column per knob, each knob centred above its caption. */
+    /** Sets the bounds of one module's components where placeModule puts them. */
     void layoutModule (Box area, juce::Component& title, juce::Component& enable, const std::vector<ModuleKnob>& knobs);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "modulation/FieldSampling.h"
+#include "modulation/ModulationSources.h"
 
 namespace
 {
@@ -28,14 +29,14 @@ void store (std::atomic<float>& published, float value) noexcept
 }
 }
 
-void ModulationEngine::route (Routing& routing, int source, int targetIndex, int depthIndex, float value) const noexcept
+void ModulationEngine::route (Routing& routing, int source, float value) const noexcept
 {
-    const int target = params.whole (targetIndex);
+    const int target = params.whole (ModulationSources::targetIndex (source));
 
     if (target < 1 || target >= TendraMod::numTargets)
         return;
 
-    const float amount = params.plain (depthIndex) * value;
+    const float amount = params.plain (ModulationSources::depthIndex (source)) * value;
     routing.sums[(size_t) target] += amount;
     routing.amounts[(size_t) source] = amount;
     routing.targets[(size_t) source] = target;
@@ -148,13 +149,13 @@ void ModulationEngine::tick (const Inputs& in, const ScanTables& tables) noexcep
     Routing routing {};
 
     for (int n = 0; n < numProbes; ++n)
-        route (routing, n, ParamIndex::probeTarget (n), ParamIndex::probeDepth (n), probe (in, n));
+        route (routing, ModulationSources::probe (n), probe (in, n));
 
     for (int n = 0; n < numEdges; ++n)
     {
         float value = 0.0f;
         if (edge (in, n, value))
-            route (routing, numProbes + n, ParamIndex::edgeTarget (n), ParamIndex::edgeDepth (n), value);
+            route (routing, ModulationSources::edge (n), value);
     }
 
     std::array<bool, numScans> usable {};
@@ -164,17 +165,16 @@ void ModulationEngine::tick (const Inputs& in, const ScanTables& tables) noexcep
         float value = 0.0f;
         usable[(size_t) n] = scan (in, tables, n, value);
         if (usable[(size_t) n])
-            route (routing, numProbes + numEdges + n, ParamIndex::scanTarget (n), ParamIndex::scanDepth (n), value);
+            route (routing, ModulationSources::scan (n), value);
     }
 
-    constexpr int proximitySource = numProbes + numEdges + numScans;
     float closeness = 0.0f;
     const bool hasProximity = proximity (usable, closeness);
     store (proxValue, closeness);
     if (hasProximity)
-        route (routing, proximitySource, ParamIndex::proxTarget, ParamIndex::proxDepth, closeness);
+        route (routing, ModulationSources::proximity, closeness);
 
-    route (routing, proximitySource + 1, ParamIndex::envTarget, ParamIndex::envDepth, in.envelope);
+    route (routing, ModulationSources::envelope, in.envelope);
 
     for (size_t s = 0; s < routing.amounts.size(); ++s)
     {
@@ -188,13 +188,16 @@ void ModulationEngine::tick (const Inputs& in, const ScanTables& tables) noexcep
 
 float ModulationEngine::sourceValue (int source) const noexcept
 {
-    using namespace TendraMod;
+    using ModulationSources::Family;
+    const auto [family, n] = ModulationSources::member (source);
 
-    if (source < numProbes)
-        return probeValue[(size_t) source].load (std::memory_order_relaxed);
-    if (source < numProbes + numEdges)
-        return edgeValue[(size_t) (source - numProbes)].load (std::memory_order_relaxed);
-    if (source < numProbes + numEdges + numScans)
-        return scanValue[(size_t) (source - numProbes - numEdges)].load (std::memory_order_relaxed);
+    switch (family)
+    {
+        case Family::probe: return probeValue[(size_t) n].load (std::memory_order_relaxed);
+        case Family::edge:  return edgeValue[(size_t) n].load (std::memory_order_relaxed);
+        case Family::scan:  return scanValue[(size_t) n].load (std::memory_order_relaxed);
+        default:            break;
+    }
+
     return proxValue.load (std::memory_order_relaxed);
 }

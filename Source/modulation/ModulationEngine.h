@@ -67,7 +67,7 @@ private:
         std::array<int, TendraMod::numSources> targets {};
     };
 
-    void route (Routing&, int source, int targetIndex, int depthIndex, float value) const noexcept;
+    void route (Routing&, int source, float value) const noexcept;
     float probe (const Inputs&, int n) noexcept;
     bool edge (const Inputs&, int n, float& value) noexcept;
     bool scan (const Inputs&, const ScanTables&, int n, float& value) noexcept;

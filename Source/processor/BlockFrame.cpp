@@ -5,6 +5,7 @@
 #include "dsp/EnvelopeFollower.h"
 #include "dsp/OutputStage.h"
 #include "field/NoteInjection.h"
+#include "modulation/ModulationSources.h"
 
 #include <limits>
 
@@ -212,7 +213,7 @@ void TendraAudioProcessor::sendControlChanges (juce::MidiBuffer& midi, int sampl
     {
         settings.enabled[(size_t) n] = params.isOn (ParamIndex::midiSourceEnable (n));
         settings.controller[(size_t) n] = params.whole (ParamIndex::midiSourceCc (n));
-        values[(size_t) n] = n < MidiCcOutput::numSources - 1 ? modulation.sourceValue (n)
+        values[(size_t) n] = n != ModulationSources::envelope ? modulation.sourceValue (n)
                                                               : envLevelShared.load (std::memory_order_relaxed);
     }
 

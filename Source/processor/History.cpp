@@ -125,8 +125,18 @@ void TendraAudioProcessor::parameterGestureChanged (int parameterIndex, bool ges
     lastEditTime = now;
 }
 
-TendraAudioProcessor::PatchAction::PatchAction (TendraAudioProcessor& p, const juce::String& name)
-    : quiet (p)
+QuietGestures::QuietGestures (TendraAudioProcessor& p) : processor (p)
+{
+    ++processor.quietGestures;
+}
+
+QuietGestures::~QuietGestures()
+{
+    --processor.quietGestures;
+}
+
+// The step is recorded before the guard quiets anything: recording reads only the patch.
+PatchAction::PatchAction (TendraAudioProcessor& p, const juce::String& name) : quiet (p)
 {
     p.recordStep (name);
 }

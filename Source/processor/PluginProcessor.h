@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <optional>
 #include <random>
 
 #include "dsp/FreqShifter.h"
@@ -25,6 +26,7 @@
 #include "modulation/ScanTables.h"
 #include "presets/TendraPresets.h"
 #include "processor/ParameterRamps.h"
+#include "processor/PatchAction.h"
 #include "processor/SnapshotExchange.h"
 #include "state/ParameterHandles.h"
 #include "state/Patch.h"
@@ -84,10 +86,20 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
-    /** Loads a saved state as setStateInformation does; with a step name, the patch as it
-        was is recorded as a step first (message thread). False when the block carries no
-        state. */
-    bool loadState (const void* data, int sizeInBytes, const juce::String& stepName);
+    /** A saved state read and decoded, not yet applied: nothing has changed yet. */
+    struct DecodedState
+    {
+        juce::ValueTree parameters;
+        std::optional<ScanPathStore::PathSet> paths;  // none: the state held no paths
+        std::optional<SnapshotSet> snapshots;         // none: the state held no snapshots
+    };
+
+    /** Reads a state block; nothing when it carries no state. Any non-audio thread. */
+    static std::optional<DecodedState> decodeState (const void* data, int sizeInBytes);
+
+    /** Applies a decoded state as setStateInformation does, as one step against saves. A
+        user's load records its history step first with a PatchAction. */
+    void applyState (DecodedState);
 
     //==============================================================================
     /** Sets a parameter from a plain value, clamped into its range, notifying the host
@@ -150,12 +162,10 @@ public:
 
     //==============================================================================
     // The patch history (message thread). Steps are recorded before the user's actions:
-    // the editor records its own (RANDOM, presets, patterns, strokes, probe drags,
-    // snapshots), a control the user moves records one per gesture, and a state loaded
-    // in the standalone records one. Hosts' automation and state loads record nothing.
-
-    /** Records the patch as it is now as the step before an action named name. */
-    void recordStep (const juce::String& name);
+    // each action of the editor's (RANDOM, presets, patterns, strokes, probe drags,
+    // snapshots) and a state loaded in the standalone holds a PatchAction
+    // (processor/PatchAction.h), and a control the user moves records one per gesture.
+    // Hosts' automation and state loads record nothing.
 
     /** Steps back to the patch before the newest step, or forward again. Each parameter
         that changes is told to the host inside a gesture. False when there is no step. */
@@ -170,30 +180,6 @@ public:
     /** Sets the patch as an undo does: changed parameters inside gestures, the paths,
         and the snapshots handed to the audio thread. */
     void applyPatch (const Patch&);
-
-    /** While alive, the processor's own parameter writes record no steps. */
-    class QuietGestures
-    {
-    public:
-        explicit QuietGestures (TendraAudioProcessor& p) : processor (p) { ++processor.quietGestures; }
-        ~QuietGestures() { --processor.quietGestures; }
-
-    private:
-        TendraAudioProcessor& processor;
-        JUCE_DECLARE_NON_COPYABLE (QuietGestures)
-    };
-
-    /** One action of the user's as one step: records it, then keeps the gestures the
-        action makes from recording steps of their own while alive. */
-    class PatchAction
-    {
-    public:
-        PatchAction (TendraAudioProcessor&, const juce::String& name);
-
-    private:
-        QuietGestures quiet;
-        JUCE_DECLARE_NON_COPYABLE (PatchAction)
-    };
 
     /** Samples per control tick at the prepared sample rate (60 ticks per second). */
     int getControlPeriod() const noexcept { return controlPeriod; }
@@ -279,6 +265,12 @@ private:
         may ask for the state from inside a change it is told about; taken before the
         scan-path store's and the snapshot exchange's locks; never on the audio thread. */
     juce::CriticalSection stateLock;
+
+    friend class QuietGestures;
+    friend class PatchAction;
+
+    /** Records the patch as it is now as the step before an action named name. */
+    void recordStep (const juce::String& name);
 
     PatchHistory history;
     std::atomic<int> quietGestures { 0 };

@@ -123,40 +123,50 @@ void TendraAudioProcessor::announceStoredSwitchesAndChoices()
 
 void TendraAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    auto decoded = decodeState (data, sizeInBytes);
+
+    if (! decoded)
+        return;
+
     // A state the user loads in the standalone (its window open) can be undone; what a
     // host restores cannot.
     const bool userLoad = wrapperType == wrapperType_Standalone && juce::MessageManager::existsAndIsCurrentThread()
                        && getActiveEditor() != nullptr;
-    loadState (data, sizeInBytes, userLoad ? "Load state" : juce::String());
+    std::optional<PatchAction> step;
+
+    if (userLoad)
+        step.emplace (*this, "Load state");
+
+    applyState (std::move (*decoded));
 }
 
-bool TendraAudioProcessor::loadState (const void* data, int sizeInBytes, const juce::String& stepName)
+// Everything is decoded before anything changes. Nothing escapes to the host: running out
+// of memory on a huge block leaves nothing changed.
+std::optional<TendraAudioProcessor::DecodedState> TendraAudioProcessor::decodeState (const void* data, int sizeInBytes)
 {
-    // Nothing escapes to the host: running out of memory on a huge block leaves the
-    // state as far as it got, never a partial snapshot.
     try
     {
         const auto xml = StateBlock::readXml (data, sizeInBytes);
 
         if (xml == nullptr)
-            return false;
+            return std::nullopt;
 
-        auto state = juce::ValueTree::fromXml (*xml);
-        readParameterValues (state);
+        DecodedState decoded;
+        decoded.parameters = juce::ValueTree::fromXml (*xml);
+        readParameterValues (decoded.parameters);
 
-        // Everything is decoded before anything changes.
-        const auto paths = state.getChildWithName (scanPathsTag);
-        const auto morph = state.getChildWithName (morphTag);
-
-        ScanPathSet loadedPaths;
-
-        for (int n = 0; n < ScanTables::numScans; ++n)
-            loadedPaths[(size_t) n] = ScanPathText::fromString (paths.getProperty (pathIds[n]).toString());
-
-        SnapshotSet loaded;
-
-        if (morph.isValid())
+        if (const auto paths = decoded.parameters.getChildWithName (scanPathsTag); paths.isValid())
         {
+            auto& loadedPaths = decoded.paths.emplace();
+
+            for (int n = 0; n < ScanTables::numScans; ++n)
+                loadedPaths[(size_t) n] = ScanPathText::fromString (paths.getProperty (pathIds[n]).toString());
+        }
+
+        if (const auto morph = decoded.parameters.getChildWithName (morphTag); morph.isValid())
+        {
+            auto& loaded = decoded.snapshots.emplace();
+
             for (int s = 0; s < SnapshotSet::numSlots; ++s)
             {
                 loaded.u[(size_t) s] = decodeFieldArray (morph.getProperty (uIds[s]));
@@ -164,26 +174,33 @@ bool TendraAudioProcessor::loadState (const void* data, int sizeInBytes, const j
             }
         }
 
-        if (stepName.isNotEmpty())
-            recordStep (stepName);
-
-        // Decoded above without the lock; applied as one step, which a save never sees half of.
-        const juce::ScopedLock wholePatch (stateLock);
-
-        apvts.replaceState (state);
-        announceStoredSwitchesAndChoices();
-
-        if (paths.isValid())
-            setScanPaths (std::move (loadedPaths));
-
-        if (morph.isValid())
-            snapshots.handOver (std::move (loaded));
-
-        return true;
+        return decoded;
     }
     catch (...)
     {
     }
 
-    return false;
+    return std::nullopt;
+}
+
+void TendraAudioProcessor::applyState (DecodedState decoded)
+{
+    // Applied as one step, which a save never sees half of. Running out of memory leaves
+    // the state as far as it got, never a partial snapshot.
+    try
+    {
+        const juce::ScopedLock wholePatch (stateLock);
+
+        apvts.replaceState (decoded.parameters);
+        announceStoredSwitchesAndChoices();
+
+        if (decoded.paths)
+            setScanPaths (std::move (*decoded.paths));
+
+        if (decoded.snapshots)
+            snapshots.handOver (std::move (*decoded.snapshots));
+    }
+    catch (...)
+    {
+    }
 }

@@ -11,6 +11,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "dsp/TailLength.h"
+#include "modulation/ModulationSources.h"
 
 namespace
 {
@@ -26,26 +27,14 @@ Reach reachOf (const ParameterHandles& params, int target, int parameterIndex) n
 {
     float down = 0.0f, up = 0.0f;
 
-    auto add = [&] (int targetIndex, int depthIndex)
+    for (int source = 0; source < TendraMod::numSources; ++source)
     {
-        if (params.whole (targetIndex) != target)
-            return;
+        if (params.whole (ModulationSources::targetIndex (source)) != target)
+            continue;
 
-        const float depth = params.plain (depthIndex);
+        const float depth = params.plain (ModulationSources::depthIndex (source));
         (depth < 0.0f ? down : up) += depth;
-    };
-
-    for (int n = 0; n < TendraMod::numProbes; ++n)
-        add (ParamIndex::probeTarget (n), ParamIndex::probeDepth (n));
-
-    for (int n = 0; n < TendraMod::numEdges; ++n)
-        add (ParamIndex::edgeTarget (n), ParamIndex::edgeDepth (n));
-
-    for (int n = 0; n < TendraMod::numScans; ++n)
-        add (ParamIndex::scanTarget (n), ParamIndex::scanDepth (n));
-
-    add (ParamIndex::proxTarget, ParamIndex::proxDepth);
-    add (ParamIndex::envTarget, ParamIndex::envDepth);
+    }
 
     const double plain = params.plain (parameterIndex);
 

@@ -1,5 +1,6 @@
 #include "state/ParameterLayout.h"
 
+#include "modulation/ModulationSources.h"
 #include "modulation/TendraMod.h"
 #include "state/ParameterIds.h"
 #include "state/ParameterIndex.h"
@@ -149,9 +150,9 @@ std::vector<Definition> buildTable()
 
     for (int n = 0; n < numSources; ++n)
     {
-        const auto& source = sourceNames()[n];
+        const auto& source = ModulationSources::name (n);
         t.push_back (toggle (ParamId::midiSourceEnable (n), source + " MIDI Out"));
-        t.push_back (integer (ParamId::midiSourceCc (n), source + " CC", 0, 127, 20 + n));
+        t.push_back (integer (ParamId::midiSourceCc (n), source + " CC", 0, 127, ModulationSources::defaultController (n)));
     }
 
     t.push_back (floating (ParamId::mix, "Mix", 0.0f, 1.0f, 0.001f, 1.0f, 1.0f));

@@ -1,5 +1,6 @@
 #include "editor/ContentFixture.h"
 
+#include "field/FieldPatterns.h"
 #include "presets/TendraPresets.h"
 #include "support/GestureRecorder.h"
 #include "support/PatchValues.h"

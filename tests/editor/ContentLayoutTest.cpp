@@ -4,6 +4,8 @@
 #include "editor/WindowLayout.h"
 #include "state/ParameterIds.h"
 
+#include <map>
+
 namespace
 {
 struct Place
@@ -126,4 +128,45 @@ TEST_F (Layout, LayoutModuleGivesEachKnobAnEqualColumn)
     EXPECT_EQ (k2.getBounds(), juce::Rectangle<int> (63, 45, 44, 44));
     EXPECT_EQ (c1.getBounds(), juce::Rectangle<int> (10, 92, 50, 8));
     EXPECT_EQ (c2.getBounds(), juce::Rectangle<int> (60, 92, 50, 8));
+}
+
+// Places and visibility come from the table alone: every row, control or widget, names
+// exactly one child of the canvas, which stands at the row's bounds; every child with an
+// ID has a row.
+TEST_F (Layout, EveryTableRowIsOneChildAtItsBoundsAndEveryChildHasARow)
+{
+    std::map<juce::String, int> children;
+    for (auto* child : content->getChildren())
+        if (child->getComponentID().isNotEmpty())
+            ++children[child->getComponentID()];
+
+    for (const auto* table : { &ControlTable::rows(), &ControlTable::widgets() })
+    {
+        for (const auto& row : *table)
+        {
+            EXPECT_EQ (children[row.id], 1) << row.id;
+            EXPECT_FALSE (row.bounds.isEmpty()) << row.id;
+            EXPECT_EQ (get (row.id).getBounds(), row.bounds) << row.id;
+            children.erase (row.id);
+        }
+    }
+
+    EXPECT_TRUE (children.empty()) << children.begin()->first << " has no row";
+}
+
+TEST_F (Layout, WidgetsTakeTheirTitlesAndTooltipsFromTheirRows)
+{
+    for (const auto& row : ControlTable::widgets())
+    {
+        EXPECT_EQ (get (row.id).getTitle(), row.title) << row.id;
+
+        if (auto* client = dynamic_cast<juce::SettableTooltipClient*> (&get (row.id)); client != nullptr && row.tooltip.isNotEmpty())
+        {
+            EXPECT_EQ (client->getTooltip(), row.tooltip) << row.id;
+        }
+    }
+
+    EXPECT_EQ (get ("volumeBar").getBounds(), juce::Rectangle<int> (874, 490, 28, 10));
+    EXPECT_EQ (get ("draw0").getTitle(), "Draw scan 1");
+    EXPECT_EQ (get ("scale").getTitle(), "Window size");
 }

@@ -5,6 +5,7 @@
 #include "support/SimulatedMouse.h"
 
 #include <set>
+#include <thread>
 
 namespace
 {
@@ -254,4 +255,34 @@ TEST_F (Pages, ClearEmptiesThePathEvenWhileArmedAndLeavesTheStroke)
     EXPECT_EQ (processor.getScanPath (1).size(), 2u);      // only its own scan
     EXPECT_EQ (view.getArmedScan(), 0);
     EXPECT_EQ (view.getStroke().size(), 2u);
+}
+
+// The field view is the only record of the armed scan: arming or disarming it from
+// anywhere shows on the Draw buttons.
+TEST_F (Pages, TheDrawButtonsShowWhatTheFieldViewHasArmed)
+{
+    auto& view = content->getFieldView();
+    content->setTab (2);
+
+    view.armScan (2);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ (get<juce::Button> ("draw" + juce::String (k)).getToggleState(), k == 2) << k;
+
+    view.disarm();
+    for (int k = 0; k < 3; ++k)
+        EXPECT_FALSE (get<juce::Button> ("draw" + juce::String (k)).getToggleState()) << k;
+}
+
+// A host changes a sync switch from a thread of its own: the swap follows through the
+// message thread.
+TEST_F (Pages, ASyncSwitchChangedOnAnotherThreadSwapsItsControls)
+{
+    content->setTab (2);
+    ASSERT_TRUE (get (ParamId::scanRate (1)).isVisible());
+
+    std::thread host ([this] { processor.apvts.getParameter (ParamId::scanSync (1))->setValueNotifyingHost (1.0f); });
+    host.join();
+
+    EXPECT_TRUE (EditorDriver::pumpUntil ([&] { return get (ParamId::scanDiv (1)).isVisible(); }));
+    EXPECT_FALSE (get (ParamId::scanRate (1)).isVisible());
 }

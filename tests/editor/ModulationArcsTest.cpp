@@ -3,6 +3,7 @@
 #include "editor/ModulatedSlider.h"
 #include "editor/TendraContent.h"
 #include "editor/Theme.h"
+#include "editor/WindowLayout.h"
 #include "modulation/TendraMod.h"
 #include "state/ParameterIds.h"
 #include "support/EditorDriver.h"

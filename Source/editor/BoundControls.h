@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <vector>
+
+#include "editor/ControlTable.h"
+#include "editor/ModulatedSlider.h"
+#include "editor/SelectorLook.h"
+
+/** The table's parameter controls and captions: built from their rows in the table's
+    order, styled, added to the canvas and bound to their parameters by the framework's
+    attachments. A knob or slider whose parameter is a modulation target is a
+    ModulatedSlider. Message thread. */
+class BoundControls
+{
+public:
+    BoundControls (juce::AudioProcessorValueTreeState&, juce::Component& canvas);
+    ~BoundControls();
+
+    /** The modulation targets' controls, each with the target it shows. */
+    const std::vector<ModulatedSlider*>& modulated() const noexcept { return modulatedSliders; }
+
+private:
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
+
+    std::unique_ptr<juce::Component> make (const ControlTable::Row&);
+
+    juce::AudioProcessorValueTreeState& tree;
+
+    // The table's selectors use it; it must outlive them.
+    SelectorLook selectorLook;
+
+    // The controls, then their attachments, which must go first.
+    std::vector<std::unique_ptr<juce::Component>> controls;
+    std::vector<ModulatedSlider*> modulatedSliders;
+    std::vector<std::unique_ptr<SliderAttachment>> sliderAttachments;
+    std::vector<std::unique_ptr<ButtonAttachment>> buttonAttachments;
+    std::vector<std::unique_ptr<ComboBoxAttachment>> comboAttachments;
+
+    JUCE_DECLARE_NON_COPYABLE (BoundControls)
+};
