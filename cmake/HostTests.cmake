@@ -14,6 +14,7 @@ target_sources(TendraHostCheck PRIVATE
     tests/hosts/HostChecks.cpp
     tests/hosts/Vst3FactoryInfo.cpp
     tests/hosts/BareDisplay.cpp
+    tests/hosts/HeapCalls.cpp
     # The expected parameter table, straight from the plug-in's own definition.
     Source/state/ParameterLayout.cpp
     Source/modulation/TendraMod.cpp
@@ -22,7 +23,7 @@ target_sources(TendraHostCheck PRIVATE
 target_include_directories(TendraHostCheck PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/Source")
 tendra_juce_as_system_headers(TendraHostCheck)
 tendra_warn_sources(tests/hosts/HostCheckMain.cpp tests/hosts/HostChecks.cpp tests/hosts/Vst3FactoryInfo.cpp
-                    tests/hosts/BareDisplay.cpp)
+                    tests/hosts/BareDisplay.cpp tests/hosts/HeapCalls.cpp)
 # The VST3 SDK's headers are a system's too: only Tendra's own lines warn.
 set_property(SOURCE tests/hosts/Vst3FactoryInfo.cpp APPEND PROPERTY
     COMPILE_OPTIONS -isystem "${JUCE_MODULES_DIR}/juce_audio_processors/format_types/VST3_SDK")
@@ -47,7 +48,7 @@ target_link_libraries(TendraHostCheck PRIVATE
 set(tendra_host_checks
     description state-round-trip switches-after-load process-44100 process-48000 process-96000
     non-finite-input midi-in-and-out parameters-while-processing rate-change-and-restore
-    release-and-prepare-again host-bypass editor factory-info tail)
+    release-and-prepare-again host-bypass editor factory-info tail tail-changes-quietly)
 
 set(tendra_host_home "${CMAKE_CURRENT_BINARY_DIR}/host-check-home")
 file(MAKE_DIRECTORY "${tendra_host_home}")
@@ -97,7 +98,10 @@ add_test(NAME LV2Turtle.SchemaValidation
     COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/tests/hosts/lv2-validate.sh" "${tendra_lv2_bundle}")
 add_test(NAME LV2Turtle.AuthorAndLicence
     COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/tests/hosts/lv2-metadata.sh" "${tendra_artefacts}/LV2" "${PROJECT_VERSION}")
+add_test(NAME LV2Turtle.NoUnnamedPreset
+    COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/tests/hosts/lv2-presets.sh" "${tendra_artefacts}/LV2")
 add_test(NAME LV2InJalv
     COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/tests/hosts/jalv-run.sh" "${tendra_artefacts}/LV2")
-set_tests_properties(LV2Turtle.ChoiceScalePoints LV2Turtle.SchemaValidation LV2Turtle.AuthorAndLicence LV2InJalv
+set_tests_properties(LV2Turtle.ChoiceScalePoints LV2Turtle.SchemaValidation LV2Turtle.AuthorAndLicence
+                     LV2Turtle.NoUnnamedPreset LV2InJalv
     PROPERTIES TIMEOUT 120 LABELS hosts)

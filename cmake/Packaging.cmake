@@ -12,10 +12,16 @@
 # component ID dev.tendra.Tendra, which is also the menu entry's file name that
 # scripts/install.sh has always used.
 
-set(TENDRA_RELEASE_DATE "2026-12-13") # the day this version was released
-set(TENDRA_MAINTAINER "Tendra <maintainers@tendra.dev>")
+# TENDRA_RELEASE_DATE and TENDRA_MAINTAINER are set beside the version (CMakeLists.txt).
+if(NOT TENDRA_RELEASE_DATE MATCHES "^[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]$")
+    message(FATAL_ERROR "TENDRA_RELEASE_DATE \"${TENDRA_RELEASE_DATE}\" is no YYYY-MM-DD date")
+endif()
+if(NOT TENDRA_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
+    message(FATAL_ERROR "TENDRA_MAINTAINER \"${TENDRA_MAINTAINER}\" is no \"Name <address>\"")
+endif()
 
-# The changelog wants the date in RFC 2822 form, help2man as a timestamp.
+# The changelog wants the date in RFC 2822 form, help2man as a timestamp (date also
+# refuses a day that does not exist).
 execute_process(COMMAND date -u -R -d "${TENDRA_RELEASE_DATE} 12:00"
     OUTPUT_VARIABLE TENDRA_RELEASE_DATE_RFC OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND date -u +%s -d "${TENDRA_RELEASE_DATE} 12:00"
@@ -26,12 +32,13 @@ if(NOT HELP2MAN)
     message(FATAL_ERROR "missing help2man: install the Debian package help2man (scripts/setup.sh does)")
 endif()
 
-# Files written at build time: the version and date filled in, man pages and the
-# changelog compressed as Debian wants them (gzip -n: no name or time inside).
+# Files written at build time: the version, date and maintainer filled in, man pages
+# and the changelog compressed as Debian wants them (gzip -n: no name or time inside).
 set(tendra_pkg "${CMAKE_BINARY_DIR}/packaging")
 configure_file(packaging/dev.tendra.Tendra.metainfo.xml.in "${tendra_pkg}/dev.tendra.Tendra.metainfo.xml" @ONLY)
 configure_file(packaging/tendra.1.in "${tendra_pkg}/tendra.1" @ONLY)
 configure_file(packaging/changelog.in "${tendra_pkg}/changelog" @ONLY)
+configure_file(packaging/copyright.in "${tendra_pkg}/copyright" @ONLY)
 
 add_custom_command(OUTPUT "${tendra_pkg}/tendra-render.1"
     COMMAND "${CMAKE_COMMAND}" -E env SOURCE_DATE_EPOCH=${tendra_release_epoch}
@@ -67,7 +74,7 @@ install(FILES packaging/tendra.desktop DESTINATION share/applications RENAME dev
 install(FILES packaging/tendra.svg DESTINATION share/icons/hicolor/scalable/apps RENAME dev.tendra.Tendra.svg)
 install(FILES "${tendra_pkg}/dev.tendra.Tendra.metainfo.xml" DESTINATION share/metainfo)
 install(FILES "${tendra_pkg}/tendra.1.gz" "${tendra_pkg}/tendra-render.1.gz" DESTINATION share/man/man1)
-install(FILES packaging/copyright "${tendra_pkg}/changelog.gz" DESTINATION share/doc/tendra)
+install(FILES "${tendra_pkg}/copyright" "${tendra_pkg}/changelog.gz" DESTINATION share/doc/tendra)
 
 # CPack strips only what install(TARGETS) installs; these are copied files, so they
 # are stripped here, the way dh_strip does it.

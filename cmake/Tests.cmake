@@ -31,6 +31,15 @@ add_test(NAME StandaloneWithoutDisplaySaysSo
 set_tests_properties(StandaloneWithoutDisplaySaysSo PROPERTIES
     PASS_REGULAR_EXPRESSION "needs a display.*xvfb-run")
 
+# A second build with nothing changed, after CMake ran again, does no work. It builds
+# and configures this folder, so it runs alone.
+if(CMAKE_GENERATOR MATCHES "Ninja")
+    add_test(NAME RebuildWithNothingChangedDoesNoWork
+        COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR} -DBUILD_DIR=${CMAKE_BINARY_DIR}
+                -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/CheckRebuild.cmake")
+    set_tests_properties(RebuildWithNothingChangedDoesNoWork PROPERTIES RUN_SERIAL TRUE TIMEOUT 1800)
+endif()
+
 # Subsystem folders stand alone: none includes the processor or the editor.
 add_test(NAME SubsystemsIncludeNoProcessorOrEditor
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}/Source
@@ -49,5 +58,6 @@ add_test(NAME InstallAndUninstall
 # ctest -L package).
 add_test(NAME DebianPackage
     COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/tests/package/package-check.sh"
-            "${CMAKE_BINARY_DIR}" "${PROJECT_VERSION}" $<TARGET_FILE:TendraHostCheck>)
+            "${CMAKE_BINARY_DIR}" "${PROJECT_VERSION}" $<TARGET_FILE:TendraHostCheck>
+            "${TENDRA_RELEASE_DATE}" "${TENDRA_MAINTAINER}")
 set_tests_properties(DebianPackage PROPERTIES TIMEOUT 300 LABELS package)

@@ -14,13 +14,22 @@ void MultiFilter::prepare (double newSampleRate, int numChannels)
         glide->restart();
 }
 
-MultiFilter::Coefficients MultiFilter::coefficientsFor (float cutoffHz, float q) const noexcept
+float MultiFilter::integratorGain (float cutoffHz, double sampleRate) noexcept
 {
     const double fc = cutoffHz < 20.0f ? 20.0 : std::min ((double) cutoffHz, 0.49 * sampleRate);
+    return (float) std::tan (juce::MathConstants<double>::pi * fc / sampleRate);
+}
 
+float MultiFilter::damping (float q) noexcept
+{
+    return q < 0.5f ? 2.0f : 1.0f / std::min (q, 12.0f);
+}
+
+MultiFilter::Coefficients MultiFilter::coefficientsFor (float cutoffHz, float q) const noexcept
+{
     Coefficients c;
-    c.g = (float) std::tan (juce::MathConstants<double>::pi * fc / sampleRate);
-    c.k = q < 0.5f ? 2.0f : 1.0f / std::min (q, 12.0f);
+    c.g = integratorGain (cutoffHz, sampleRate);
+    c.k = damping (q);
     c.a1 = 1.0f / (1.0f + c.g * (c.g + c.k));
     c.a2 = c.g * c.a1;
     c.a3 = c.g * c.a2;

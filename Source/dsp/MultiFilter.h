@@ -42,6 +42,12 @@ public:
         0.5 at 0 and below, 10 at 1 and above, linear between. */
     static float resonanceToQ (float resonance) noexcept;
 
+    /** The integrator gain for a cutoff, limited to 20 Hz .. 0.49 * sampleRate. */
+    static float integratorGain (float cutoffHz, double sampleRate) noexcept;
+
+    /** The damping for a Q: 1 / Q, with Q held to 0.5 .. 12. */
+    static float damping (float q) noexcept;
+
     std::vector<State> states; // one per prepared channel
     double sampleRate = 48000.0;
 

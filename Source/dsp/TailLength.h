@@ -1,9 +1,10 @@
 #pragma once
 
 /** How long the effect chain can still sound after its input stops, from its settings:
-    the grain cloud replays up to a grain's delay and length, the delay's echoes fall by
-    the feedback each round, and the reverb's longest comb falls by its feedback each
-    round; in series their tails add up. Each is counted until it is below -60 dB of a
+    the filter's resonance and the frequency shifter's allpass chains ring down, the
+    grain cloud replays up to a grain's delay and length, the delay's echoes fall by the
+    feedback each round, and the reverb's longest comb falls by its feedback each round;
+    in series their tails add up. Each is counted until it is below -60 dB of a
     full-scale input, an upper bound: the reverb starts far below full scale and the
     loops' filters take away more. */
 namespace TailLength
@@ -13,6 +14,15 @@ namespace TailLength
 
     struct Settings
     {
+        double sampleRate = 48000.0; // the filter's and the shifter's rings are counted in samples
+
+        bool filterOn = false;
+        double filterCutoffHz = 1500.0;
+        double filterQ = 0.7;
+
+        bool shifterOn = false;
+        double shiftMix = 0.0;
+
         bool grainsOn = false;
         double grainSizeMs = 60.0;
         double grainSpread = 0.3;  // 0..1
@@ -31,6 +41,23 @@ namespace TailLength
     /** The reverb's tuning: its longest comb in seconds, and its loop gain for a room size. */
     constexpr double longestComb = (1617.0 + 23.0) / 44100.0;
     constexpr double allPasses = (556.0 + 441.0 + 341.0 + 225.0 + 4 * 23.0) / 44100.0;
+
+    /** The filter's ring after a full-scale input stops. Left alone, its integrators
+        decay like a pair of poles at s = -sigma +- j omegaD (the eigenvalues of their
+        update, taken back through s = sampleRate * ln z); a ring that starts at level P
+        falls no slower than P e^(-sigma t) (1 + (omega0 + sigma) min (t, knee)), which
+        covers the slow start of a filter damped almost to Q 0.5. P is the most a
+        full-scale input can leave it ringing at: a square wave at the resonance, 4 / pi
+        times the peak gain (Q / sqrt (1 - 1 / (4 Q^2)) above Q 0.707, else 1). The same
+        for every morph: each blend of the responses rings with the same poles and peaks
+        no higher than the loudest response. Measured on the filter itself, the bound is
+        within 8 % of the longest ring at high resonance and low cutoffs. */
+    double filterSeconds (double cutoffHz, double q, double sampleRate) noexcept;
+
+    /** The frequency shifter's ring at a wet mix: its slowest allpass section (poles at
+        the radius of its coefficient) falls from 4 times the wet mix, the most a
+        full-scale input leaves in the two paths together (a step, measured). */
+    double shifterSeconds (double shiftMix, double sampleRate) noexcept;
 
     /** The grains' replay: the longest delay a grain starts at plus its length. */
     double grainSeconds (double sizeMs, double spread) noexcept;

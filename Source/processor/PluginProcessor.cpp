@@ -16,16 +16,10 @@ TendraAudioProcessor::TendraAudioProcessor()
 
     for (auto* parameter : getParameters())
         parameter->addListener (this);
-
-    // Without a message loop (the renderer, tests) nothing needs telling.
-    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
-        startTimerHz (4);
 }
 
 TendraAudioProcessor::~TendraAudioProcessor()
 {
-    stopTimer();
-
     for (auto* parameter : getParameters())
         parameter->removeListener (this);
 }
@@ -53,6 +47,7 @@ bool TendraAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
 void TendraAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
 {
     sampleRate = newSampleRate;
+    preparedRate.store (newSampleRate, std::memory_order_relaxed);
 
     const int outputs = getTotalNumOutputChannels();
     const int stageChannels = juce::jmax (1, outputs);

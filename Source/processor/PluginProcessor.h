@@ -37,8 +37,7 @@
     parameter tree, the crossings below (reseed, snapshots, field display, scan paths)
     and the atomic published values. */
 class TendraAudioProcessor : public juce::AudioProcessor,
-                             private juce::AudioProcessorParameter::Listener,
-                             private juce::Timer
+                             private juce::AudioProcessorParameter::Listener
 {
 public:
     TendraAudioProcessor();
@@ -52,13 +51,16 @@ public:
     bool producesMidi() const override { return true; }
     bool isMidiEffect() const override { return false; }
     /** How long the output can still sound after the input stops, from the current
-        settings with modulation at its worst (feedback, room size, grain size and the
-        mixes at the top of their ranges where a source moves them), at most 30 s; 0
-        when bypassed or with the grains, delay and reverb silent. Any thread. */
+        switches and settings with modulation at its worst (feedback, room size, grain
+        size, the mixes and the filter's resonance at the top of their ranges, its
+        cutoff at whichever end rings longer, where a source moves them), at the rate
+        last prepared, at most 30 s; 0 when bypassed or with every ringing module off.
+        Hosts read it when they start processing; nothing tells them of a change (see
+        Tail.cpp). Any thread. */
     double getTailLengthSeconds() const override;
 
-    /** The same at a given tempo (for a render that tells its own). */
-    double tailLengthSeconds (double bpm) const;
+    /** The same at a given tempo and sample rate (for a render that tells its own). */
+    double tailLengthSeconds (double bpm, double rate) const;
 
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
@@ -296,11 +298,11 @@ private:
     void advanceField() noexcept;
     void workAheadOfTick (int numSamples) noexcept;
     void jumpFadesToSwitches (bool effectsOn) noexcept;
-    void timerCallback() override;
     void parameterValueChanged (int, float) override {}
     void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
 
     double sampleRate = 48000.0;
+    std::atomic<double> preparedRate { 48000.0 }; // sampleRate, for the tail a host may ask for on any thread
     std::atomic<double> hostBpm { 120.0 };
     int controlPeriod = 800;
     int controlCounter = 0;
@@ -324,7 +326,6 @@ private:
     OutputStage::StereoGains stereoGainsBefore; // the stereo stage's factors at the end of the last block
     bool stereoRestarts = true;
     bool switchesJump = true;              // the first block after prepareToPlay starts every fade at its switch
-    double reportedTail = -1.0;            // what the host was last told (message thread)
     juce::AudioBuffer<float> stageInput;   // a module's input while its switch fades
     MidiCcOutput ccOutput;
 

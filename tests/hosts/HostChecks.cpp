@@ -1,5 +1,6 @@
 // The checks: what a strict validator asks of a plug-in, asked through a real host.
 
+#include "HeapCalls.h"
 #include "HostCheck.h"
 #include "modulation/TendraMod.h"
 #include "state/ParameterIds.h"
@@ -66,6 +67,42 @@ struct Result
     std::set<int> channels;
 };
 
+/** Heap calls inside the hosted process calls of a stream, read once it has stopped.
+    Two kinds are nobody's processing: the first call on a new thread, where JUCE's VST3
+    host sizes its channel lists, and the dynamic loader setting up a library's
+    thread-local storage the first time the thread touches it (JUCE's VST3 wrapper keeps
+    a flag there that it sets when a parameter changes inside a process call). */
+struct HeapRecord
+{
+    int processCalls = 0;
+    int callsWithHeapCalls = 0;
+    int callsBeyondTheVst3Wrapper = 0; // see vst3WrapperOnly
+    HeapCalls::Tally worst;            // the call with the most bytes beyond the wrapper's
+
+    // JUCE 7.0.5's VST3 wrapper allocates and frees one 8-byte block in every process
+    // call (juce_VST3Common.h, its channel list): not Tendra's, and not the host's.
+    static bool vst3WrapperOnly (const HeapCalls::Tally& t)
+    {
+        return t.allocations == t.eightByteAllocations && t.allocations <= 1 && t.frees <= 1;
+    }
+
+    void add (const HeapCalls::Tally& t, bool vst3)
+    {
+        if (++processCalls == 1 || t.allocations + t.frees == 0)
+            return;
+
+        ++callsWithHeapCalls;
+
+        if (vst3 && vst3WrapperOnly (t))
+            return;
+
+        ++callsBeyondTheVst3Wrapper;
+
+        if (t.bytes >= worst.bytes)
+            worst = t;
+    }
+};
+
 struct Stream
 {
     explicit Stream (juce::AudioPluginInstance& p) : plugin (p)
@@ -107,7 +144,14 @@ struct Stream
             for (int ch = 0; ch < 2; ++ch)
                 buffer.copyFrom (ch, 0, input, ch, 0, n);
 
+            if (heap != nullptr)
+                HeapCalls::begin();
+
             plugin.processBlock (buffer, midi);
+
+            if (heap != nullptr)
+                heap->add (HeapCalls::end(), vst3);
+
             ++result.blocks;
 
             for (int ch = 0; ch < 2; ++ch)
@@ -144,6 +188,8 @@ struct Stream
 
     juce::AudioPluginInstance& plugin;
     int fixedNote = -1; // every note at this pitch, or spread over the keyboard
+    HeapRecord* heap = nullptr; // counts the heap calls of every process call when set
+    bool vst3 = false;
     juce::AudioBuffer<float> buffer, input;
     juce::MidiBuffer midi;
     juce::int64 position = 0;
@@ -161,8 +207,11 @@ int seconds (double rate, double s) { return (int) (rate * s); }
 /** Plays on its own thread, as a host's audio thread does, until stopped. */
 struct AudioThread
 {
-    AudioThread (juce::AudioPluginInstance& p, double r, int blockSize) : stream (p), rate (r)
+    AudioThread (juce::AudioPluginInstance& p, double r, int blockSize, HeapRecord* heap = nullptr, bool vst3 = false)
+        : stream (p), rate (r)
     {
+        stream.heap = heap;
+        stream.vst3 = vst3;
         thread = std::thread ([this, blockSize]
         {
             const auto signal = tone (rate);
@@ -702,8 +751,9 @@ void editorWhileAudioRuns (LoadedPlugin& plugin, Failures& failures)
     failures.expect (audio.allFinite, "non-finite output while the editor was open");
 }
 
-// The host reads how long the echoes ring after the input stops, as it does before it
-// ends a bounce; nothing of Tendra's rings when its delay, reverb and grains are off.
+// The host reads how long the echoes and the filter ring after the input stops, as it
+// does before it ends a bounce; nothing of Tendra's rings when its filter, delay,
+// reverb and grains are off.
 void tail (LoadedPlugin& plugin, Failures& failures)
 {
     auto& p = *plugin.instance;
@@ -715,7 +765,15 @@ void tail (LoadedPlugin& plugin, Failures& failures)
         failures.expect (std::abs (told - seconds) <= 1.0 / 48000.0, what + ": the host was told " + juce::String (told) + " s");
     };
 
-    expectTail (0.0, "delay, reverb and grains off");
+    // A fresh instance's filter is on: its ring at full resonance and 80 Hz, a third of
+    // a second for a held note.
+    setById (plugin, ParamId::filtCutoff, 80.0f);
+    setById (plugin, ParamId::filtReso, 1.0f);
+    const double ring = p.getTailLengthSeconds();
+    failures.expect (ring > 0.35 && ring < 0.45, "the filter at full resonance and 80 Hz: the host was told " + juce::String (ring) + " s");
+
+    setById (plugin, ParamId::filterEnable, 0.0f);
+    expectTail (0.0, "filter, delay, reverb and grains off");
 
     // One echo after half a second, no feedback, no reverb.
     setById (plugin, ParamId::spaceEnable, 1.0f);
@@ -726,6 +784,81 @@ void tail (LoadedPlugin& plugin, Failures& failures)
 
     setById (plugin, ParamId::bypass, 1.0f);
     expectTail (0.0, "bypassed");
+}
+
+/** What the host hears from the plug-in besides parameter values. */
+struct HostNotifications : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        ++changes;
+
+        if (details.nonParameterStateChanged)
+            ++stateChanged; // VST3: the plug-in called setDirty; LV2: it sent state:StateChanged
+    }
+
+    std::atomic<int> changes { 0 }, stateChanged { 0 };
+};
+
+// While the audio runs at 96 kHz in blocks of 128, the user moves the settings that
+// make the tail, each for longer than any timer of the plug-in's would wait. The host
+// must hear no "state changed" (VST3 setDirty: the project would count as modified;
+// LV2 state:StateChanged, written from the audio thread), and no process call may touch
+// the heap: neither Tendra's code nor, reacting to a message, the host's.
+void tailChangesQuietly (LoadedPlugin& plugin, Failures& failures)
+{
+    auto& p = *plugin.instance;
+    constexpr double rate = 96000.0;
+    constexpr int blockSize = 128;
+    prepare (p, rate, blockSize);
+
+    HostNotifications heard;
+    p.addListener (&heard);
+
+    struct Step { const char* id; float value; };
+    const Step steps[] = {
+        { ParamId::spaceEnable, 1.0f },   { ParamId::delayTime, 200.0f }, { ParamId::delayFeedback, 0.7f },
+        { ParamId::reverbSize, 0.9f },    { ParamId::filtReso, 1.0f },    { ParamId::filtCutoff, 60.0f },
+        { ParamId::grainEnable, 1.0f },   { ParamId::shiftEnable, 1.0f }, { ParamId::spaceEnable, 0.0f },
+        { ParamId::filtCutoff, 3000.0f }, { ParamId::filterEnable, 0.0f },
+    };
+
+    HeapRecord heap;
+    std::set<double> tailsTold;
+    {
+        AudioThread audio (p, rate, blockSize, &heap, ! plugin.isLv2());
+        waitForBlocks (audio, 50);
+
+        for (const auto& step : steps)
+        {
+            setById (plugin, step.id, step.value);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+            tailsTold.insert (p.getTailLengthSeconds());
+        }
+
+        audio.stop();
+        failures.expect (audio.allFinite, "non-finite output while the tail changed");
+    }
+
+    p.removeListener (&heard);
+
+    // JUCE's LV2 host reads no tail; the VST3 host hears a new one at each step.
+    if (! plugin.isLv2())
+        failures.expect ((int) tailsTold.size() >= 8, "the tail took only " + juce::String ((int) tailsTold.size()) + " values");
+
+    failures.expect (heard.stateChanged == 0, juce::String (heard.stateChanged.load()) + " \"state changed\" messages while only the tail changed");
+    failures.expect (heap.processCalls > 1000, "only " + juce::String (heap.processCalls) + " process calls");
+    failures.expect (heap.callsBeyondTheVst3Wrapper == 0,
+                     juce::String (heap.callsBeyondTheVst3Wrapper) + " of " + juce::String (heap.processCalls)
+                         + " process calls touched the heap, the worst " + juce::String (heap.worst.allocations) + " allocations of "
+                         + juce::String ((juce::int64) heap.worst.bytes) + " bytes (largest " + juce::String ((juce::int64) heap.worst.largest)
+                         + ") and " + juce::String (heap.worst.frees) + " frees");
+
+    std::cout << heap.processCalls << " process calls, " << heap.callsWithHeapCalls << " with heap calls ("
+              << heap.callsBeyondTheVst3Wrapper << " beyond the VST3 wrapper's own); " << heard.changes.load()
+              << " other notifications; tails told: " << (int) tailsTold.size() << std::endl;
 }
 
 void factoryInfo (LoadedPlugin& plugin, Failures& failures)
@@ -758,6 +891,7 @@ const std::vector<Check>& allChecks()
         { "editor", editorWhileAudioRuns },
         { "factory-info", factoryInfo, "VST3" },
         { "tail", tail, "VST3" }, // JUCE's LV2 host reads no tail
+        { "tail-changes-quietly", tailChangesQuietly },
     };
 
     return checks;

@@ -36,9 +36,6 @@ accepted=(
     # a feature; hosts ignore both.
     "^error: Object not in range <http://lv2plug.in/ns/lv2core#ExtensionData> \| ${plugin}:UI \| http://lv2plug.in/ns/lv2core#extensionData \| http://lv2plug.in/ns/extensions/ui#noUserResize$"
     "^error: Object not in range <http://lv2plug.in/ns/lv2core#Feature> \| ${plugin}:UI \| http://lv2plug.in/ns/lv2core#optionalFeature \| http://lv2plug.in/ns/ext/options#interface$"
-    # The one program JUCE declares as a preset stores its number under a property of
-    # the plug-in's own namespace, which no schema describes.
-    "^error: (Use of undefined property|Property <${plugin}:Program> has no label) \| b[0-9]+ \| ${plugin}:Program \| 0$"
 )
 
 unexpected=0

@@ -4,11 +4,15 @@
 # hosts, menus, software centres and man look; the programs and both plug-ins must work
 # from the unpacked tree; the dependencies must be computed; lintian must find neither
 # an error nor a warning.
-# Usage: package-check.sh BUILD_DIR VERSION HOST_CHECK (the tendra-host-check program)
+# Usage: package-check.sh BUILD_DIR VERSION HOST_CHECK RELEASE_DATE MAINTAINER
+#   (HOST_CHECK: the tendra-host-check program; RELEASE_DATE YYYY-MM-DD and MAINTAINER
+#   "Name <address>" as CMakeLists.txt sets them beside the version)
 set -uo pipefail # so output goes to grep -q as a string: its early exit would fail a pipe
 build_dir="$1"
 version="$2"
 host_check="$3"
+release_date="$4"
+maintainer="$5"
 uri="https://tendra.dev/plugins/tendra"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -43,6 +47,22 @@ for package in libc6 libstdc++6 libflac12 libasound2 libfreetype6 libpng16-16 li
 done
 grep -qE "libc6 \(>= [0-9.]+\)" <<< "$depends" || fail "Depends carries no computed versions: $depends"
 grep -qE -- "-dev\b|jackd" <<< "$depends" && fail "Depends names build packages or a JACK server: $depends"
+
+# --- The release: one date and one maintainer everywhere -----------------------------
+[ "$(field Maintainer)" = "$maintainer" ] || fail "control's Maintainer is \"$(field Maintainer)\", not \"$maintainer\""
+signature=$(zcat "$root/usr/share/doc/tendra/changelog.gz" | grep -m1 '^ -- ')
+echo "changelog: $signature"
+signed_by=$(sed -E 's/^ -- (.*)  (.*)$/\1/' <<< "$signature")
+signed_on=$(sed -E 's/^ -- (.*)  (.*)$/\2/' <<< "$signature")
+[ "$signed_by" = "$maintainer" ] || fail "the changelog is signed by \"$signed_by\", not \"$maintainer\""
+[ "$(date -u +%F -d "$signed_on" 2> /dev/null)" = "$release_date" ] || fail "the changelog is dated \"$signed_on\", not $release_date"
+grep -qxF "Upstream-Contact: $maintainer" "$root/usr/share/doc/tendra/copyright" || fail "the copyright file's contact is not \"$maintainer\""
+grep -qF "<release version=\"$version\" date=\"$release_date\"/>" "$root/usr/share/metainfo/dev.tendra.Tendra.metainfo.xml" ||
+    fail "the metainfo does not date release $version $release_date"
+# help2man writes the month and year of its timestamp.
+grep -qE "^\.TH TENDRA 1 \"$release_date\" " <<< "$(zcat "$root/usr/share/man/man1/tendra.1.gz")" || fail "tendra(1) is not dated $release_date"
+grep -qF "\"$(LC_ALL=C date -u '+%B %Y' -d "$release_date")\"" <<< "$(zcat "$root/usr/share/man/man1/tendra-render.1.gz" | grep '^\.TH')" ||
+    fail "tendra-render(1) is not dated $(LC_ALL=C date -u '+%B %Y' -d "$release_date")"
 
 # --- Files in their places -------------------------------------------------------------
 [ "$(ls "$root")" = usr ] || fail "files outside /usr: $(ls "$root")"

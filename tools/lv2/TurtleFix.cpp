@@ -140,4 +140,26 @@ Result correct (const std::string& turtle, const std::string& pluginUri, const s
 
     return result;
 }
+
+Result correctManifest (const std::string& turtle, const std::string& pluginUri)
+{
+    Result result;
+    bool pluginSeen = false;
+
+    for (auto& block : splitBlocks (turtle))
+    {
+        if (block.rfind ("<" + pluginUri + ">\n", 0) == 0 && block.find ("a lv2:Plugin") != std::string::npos)
+            pluginSeen = true;
+
+        if (block.find ("\ta pset:Preset ;") != std::string::npos && block.find ("\trdfs:label \"\" ;") != std::string::npos)
+            continue;
+
+        result.text += block;
+    }
+
+    if (! pluginSeen)
+        return { {}, "the manifest does not declare <" + pluginUri + ">" };
+
+    return result;
+}
 }

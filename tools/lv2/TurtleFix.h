@@ -2,8 +2,9 @@
 
 #include <string>
 
-/** Corrections to the Turtle that JUCE 7.0.5 generates for the LV2 bundle (dsp.ttl),
-    applied right after the build writes it. Plain C++, no JUCE: it runs at build time. */
+/** Corrections to the Turtle that JUCE 7.0.5 generates for the LV2 bundle (dsp.ttl and
+    manifest.ttl), applied right after the build writes it. Plain C++, no JUCE: it runs
+    at build time. */
 namespace TurtleFix
 {
     struct Result
@@ -22,4 +23,11 @@ namespace TurtleFix
         plug-in's description is missing: the generator's format has then changed.
         Running it again on its own output changes nothing. */
     Result correct (const std::string& turtle, const std::string& pluginUri, const std::string& licenceUri);
+
+    /** - A preset without a name goes. JUCE declares one preset per program of the
+          processor; Tendra has a single program, unnamed, which recalls nothing (its
+          presets live in its own menu), so hosts listed an empty entry.
+        Fails when the manifest does not declare the plug-in. Running it again on its
+        own output changes nothing. */
+    Result correctManifest (const std::string& turtle, const std::string& pluginUri);
 }

@@ -209,7 +209,7 @@ int render (const RenderOptions::Options& options, std::ostream& out, std::ostre
     settings.numChannels = channels;
     settings.blockSize = options.blockSize;
     settings.inputLength = reader->lengthInSamples;
-    const double tailSeconds = options.tailSeconds.value_or (processor.tailLengthSeconds (bpm));
+    const double tailSeconds = options.tailSeconds.value_or (processor.tailLengthSeconds (bpm, sampleRate));
     settings.tailLength = (juce::int64) std::llround (tailSeconds * sampleRate);
     settings.bpm = bpm;
 

@@ -34,6 +34,12 @@ const std::string pluginBlock = "<" + uri + ">\n\tui:ui <" + uri + ":UI> ;\n\ta 
                                 "\t\tfoaf:name \"Tendra\" ;\n\t\tfoaf:homepage <https://tendra.dev> ;\n"
                                 "\t\tfoaf:mbox <> ;\n\t] ;\n\tlv2:port [\n\t\tlv2:index 0 ;\n\t] .\n";
 
+std::string presetBlock (size_t index, const std::string& name)
+{
+    return "<" + uri + ":preset" + std::to_string (index + 1) + ">\n\ta pset:Preset ;\n\tlv2:appliesTo <" + uri + "> ;\n"
+           "\trdfs:label \"" + name + "\" ;\n\tstate:state [ <" + uri + ":Program> \"" + std::to_string (index) + "\"^^xsd:int ; ] .\n\n";
+}
+
 const std::vector<std::pair<std::string, std::string>> divisions {
     { "1/1", "0" }, { "1/2", "0.142857" }, { "1/4.", "0.285714" }, { "1/4", "0.428571" },
     { "1/8.", "0.571429" }, { "1/8", "0.714286" }, { "1/16", "0.857143" }, { "1/16T", "1" }
@@ -92,4 +98,46 @@ TEST (TurtleFix, RefusesWhatItCannotCorrectSafely)
         EXPECT_NE (result.error.find (c.errorPart), std::string::npos) << c.what << ": " << result.error;
         EXPECT_EQ (result.text, "") << c.what;
     }
+}
+
+namespace
+{
+// manifest.ttl as JUCE 7.0.5 writes it for a processor with an editor and the given
+// program names.
+std::string manifest (const std::vector<std::string>& programNames)
+{
+    std::string text = "@prefix lv2:   <http://lv2plug.in/ns/lv2core#> .\n@prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .\n"
+                       "@prefix pset:  <http://lv2plug.in/ns/ext/presets#> .\n@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
+                       "@prefix ui:    <http://lv2plug.in/ns/extensions/ui#> .\n@prefix xsd:   <http://www.w3.org/2001/XMLSchema#> .\n"
+                       "\n<" + uri + ">\n\ta lv2:Plugin ;\n\tlv2:binary <libTendra.so> ;\n\trdfs:seeAlso <dsp.ttl> .\n"
+                       "\n<" + uri + ":UI>\n\ta ui:X11UI ;\n\tlv2:binary <libTendra.so> ;\n\trdfs:seeAlso <ui.ttl> .\n\n";
+
+    for (size_t i = 0; i < programNames.size(); ++i)
+        text += presetBlock (i, programNames[i]);
+
+    return text;
+}
+}
+
+// Tendra's one program has no name and recalls nothing: hosts listed it as an empty
+// preset. A named program (should one ever exist) stays a preset.
+TEST (TurtleFix, ManifestOffersNoUnnamedPreset)
+{
+    const auto result = TurtleFix::correctManifest (manifest ({ "" }), uri);
+    ASSERT_EQ (result.error, "");
+    EXPECT_EQ (result.text, manifest ({}));
+    EXPECT_EQ (result.text.find ("pset:Preset ;"), std::string::npos);
+
+    const auto named = TurtleFix::correctManifest (manifest ({ "", "Warm", "" }), uri);
+    ASSERT_EQ (named.error, "");
+    EXPECT_EQ (named.text, manifest ({}) + presetBlock (1, "Warm"));
+
+    EXPECT_EQ (TurtleFix::correctManifest (result.text, uri).text, result.text); // a second run changes nothing
+}
+
+TEST (TurtleFix, RefusesAManifestWithoutThePlugin)
+{
+    const auto result = TurtleFix::correctManifest (manifest ({ "" }), "https://example.org/other");
+    EXPECT_NE (result.error.find ("does not declare <https://example.org/other>"), std::string::npos) << result.error;
+    EXPECT_EQ (result.text, "");
 }

@@ -461,7 +461,7 @@ TEST_F (RenderTest, TheDefaultTailIsThePatchsOwn)
     {
         TendraAudioProcessor patched;
         patched.applyPreset (c.preset);
-        const double tail = patched.tailLengthSeconds (c.bpm);
+        const double tail = patched.tailLengthSeconds (c.bpm, rate);
         const auto& name = TendraPresets::all()[(size_t) c.preset].name;
         ASSERT_GT (tail, 0.5) << name;
 
