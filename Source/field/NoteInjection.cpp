@@ -7,9 +7,14 @@ namespace NoteInjection
 {
 Spot locate (int note, int velocity) noexcept
 {
+    return at (std::clamp ((float) (note - 36) / 60.0f, 0.0f, 1.0f), std::min ((float) velocity / 127.0f, 1.0f));
+}
+
+Spot at (float x, float y) noexcept
+{
     Spot spot;
-    spot.x = std::clamp ((float) (note - 36) / 60.0f, 0.0f, 1.0f);
-    spot.y = std::min ((float) velocity / 127.0f, 1.0f);
+    spot.x = x > 0.0f ? std::min (x, 1.0f) : 0.0f; // NaN counts as 0
+    spot.y = y > 0.0f ? std::min (y, 1.0f) : 0.0f;
     spot.column = (int) std::lround ((float) (ReactionDiffusion::width - 1) * spot.x);
     spot.row = (int) std::lround ((float) (ReactionDiffusion::height - 1) * spot.y);
     return spot;

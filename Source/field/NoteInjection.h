@@ -18,6 +18,10 @@ namespace NoteInjection
     /** Where a note lands. Notes outside 36..96 land on the edges. */
     Spot locate (int note, int velocity) noexcept;
 
+    /** The cell of a field-normalised point (painted by hand, by the audio or by rain),
+        the way a note's point finds its cell; coordinates are clamped to 0..1 (NaN to 0). */
+    Spot at (float x, float y) noexcept;
+
     /** Cone radius in cells for a reactive amount of 0..1: 2 to 8. */
     int radius (float amount) noexcept;
 

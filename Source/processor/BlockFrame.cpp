@@ -88,6 +88,8 @@ void TendraAudioProcessor::startFrame (const juce::AudioBuffer<float>& buffer, c
 {
     updateEnvelope (buffer);
     takeRequests();
+    paintHandSpots();
+    paintAudioOnsets (buffer);
     injectNotes (midi, firstPosition, endPosition);
 }
 
@@ -163,8 +165,6 @@ void TendraAudioProcessor::injectNotes (const juce::MidiBuffer& midi, int firstP
     if (! params.isOn (ParamIndex::reactEnable))
         return;
 
-    const float amount = params.plain (ParamIndex::reactAmount);
-
     for (auto it = midi.findNextSamplePosition (firstPosition); it != midi.cend(); ++it)
     {
         const auto event = *it;
@@ -176,13 +176,53 @@ void TendraAudioProcessor::injectNotes (const juce::MidiBuffer& midi, int firstP
         if (event.numBytes < 3 || (event.data[0] & 0xF0) != 0x90 || event.data[2] == 0)
             continue;
 
-        const auto spot = NoteInjection::locate (event.data[1], event.data[2]);
-        NoteInjection::stamp (field, spot.column, spot.row, amount);
-
-        injectX.store (spot.x, std::memory_order_relaxed);
-        injectY.store (spot.y, std::memory_order_relaxed);
-        injectCount.fetch_add (1, std::memory_order_relaxed);
+        stir (NoteInjection::locate (event.data[1], event.data[2]));
     }
+}
+
+void TendraAudioProcessor::stir (NoteInjection::Spot spot) noexcept
+{
+    NoteInjection::stamp (field, spot.column, spot.row, params.plain (ParamIndex::reactAmount));
+
+    injectX.store (spot.x, std::memory_order_relaxed);
+    injectY.store (spot.y, std::memory_order_relaxed);
+    injectCount.fetch_add (1, std::memory_order_relaxed);
+}
+
+// While the morph holds the field still, what a hand paints is let go unpainted.
+void TendraAudioProcessor::paintHandSpots() noexcept
+{
+    const bool stillField = params.isOn (ParamIndex::morphEnable);
+
+    paintedSpots.takeAll ([this, stillField] (PaintedSpots::Spot spot)
+    {
+        if (! stillField)
+            stir (NoteInjection::at (spot.x, spot.y));
+    });
+}
+
+// Every onset of the input paints a spot: its brightness chooses the column (dark, bassy
+// hits left), its loudness the row, as a note's pitch and velocity do.
+void TendraAudioProcessor::paintAudioOnsets (const juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (! params.isOn (ParamIndex::reactAudio))
+    {
+        audioPaints = false;
+        return;
+    }
+
+    // Switched on, it starts listening afresh, never from what it heard long ago.
+    if (! std::exchange (audioPaints, true))
+        onsetDetector.reset();
+
+    OnsetDetector::Onsets onsets;
+    onsetDetector.process (buffer, getTotalNumOutputChannels(), params.plain (ParamIndex::envSense), onsets);
+
+    if (params.isOn (ParamIndex::morphEnable))
+        return;
+
+    for (int i = 0; i < onsets.count; ++i)
+        stir (NoteInjection::at (onsets.found[(size_t) i].brightness, onsets.found[(size_t) i].loudness));
 }
 
 void TendraAudioProcessor::runControlTicks (int numSamples) noexcept

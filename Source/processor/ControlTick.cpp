@@ -43,8 +43,19 @@ void TendraAudioProcessor::workAheadOfTick (int numSamples) noexcept
                          ReactionDiffusion::iterationsForFlow (params.plain (ParamIndex::flow)), callbacksLeft);
 }
 
+// A drop at most per tick, before the field moves on; none falls while the morph holds
+// the field still (the generator runs on, so the drops stay where they would be).
+void TendraAudioProcessor::letItRain() noexcept
+{
+    float x = 0.0f, y = 0.0f;
+
+    if (rain.tick (params.plain (ParamIndex::rain), sampleRate / controlPeriod, x, y) && ! params.isOn (ParamIndex::morphEnable))
+        stir (NoteInjection::at (x, y));
+}
+
 void TendraAudioProcessor::stepAndModulate() noexcept
 {
+    letItRain();
     advanceField();
 
     ModulationEngine::Inputs inputs;

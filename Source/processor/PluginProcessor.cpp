@@ -83,6 +83,7 @@ void TendraAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBl
     modSmoothed.fill (0.0f);
     autoGainLevel = 1.0f;
     envLevel = 0.0f;
+    onsetDetector.prepare (newSampleRate, outputs);
     ccOutput.reset(); // every enabled source goes out again after a restart
     chunkMidiOut.ensureSize ((size_t) MidiCcOutput::maxBytesPerBlock * 16);
 }

@@ -11,11 +11,15 @@
 #include "dsp/Glide.h"
 #include "dsp/GrainCloud.h"
 #include "dsp/MultiFilter.h"
+#include "dsp/OnsetDetector.h"
 #include "dsp/OutputStage.h"
 #include "dsp/ReverbDelay.h"
 #include "dsp/SwitchFade.h"
 #include "field/FieldDisplay.h"
 #include "field/FieldLookahead.h"
+#include "field/NoteInjection.h"
+#include "field/PaintedSpots.h"
+#include "field/Rain.h"
 #include "field/ReactionDiffusion.h"
 #include "field/ReseedRequest.h"
 #include "midi/MidiCcOutput.h"
@@ -257,6 +261,10 @@ public:
     /** The field picture the editor and the renderer show, published every tick. */
     FieldDisplay fieldDisplay;
 
+    /** Spots the field view paints by hand, stamped at the top of the next block (not
+        while the morph holds the field still). */
+    PaintedSpots paintedSpots;
+
 private:
     ScanPathStore scanPathStore { scanTables };
 
@@ -288,6 +296,13 @@ private:
     void startFrame (const juce::AudioBuffer<float>&, const juce::MidiBuffer& midiIn, int firstPosition, int endPosition) noexcept;
     void finishFrame (juce::AudioBuffer<float>&, juce::MidiBuffer& midiOut, int midiOutPosition, bool runStages) noexcept;
     void injectNotes (const juce::MidiBuffer&, int firstPosition, int endPosition) noexcept;
+    void paintHandSpots() noexcept;
+    void paintAudioOnsets (const juce::AudioBuffer<float>&) noexcept;
+    void letItRain() noexcept;
+
+    /** Paints a spot as a note does (a cone sized by "reactAmount") and moves the ripple
+        the field view draws. */
+    void stir (NoteInjection::Spot) noexcept;
     void runControlTicks (int numSamples) noexcept;
     void sendControlChanges (juce::MidiBuffer&, int samplePosition) noexcept;
     void smoothModulation() noexcept;
@@ -307,6 +322,11 @@ private:
     int controlPeriod = 800;
     int controlCounter = 0;
     std::atomic<uint32_t> tickCount { 0 };
+
+    // The field stirred by the input's onsets ("Audio Paints") and by rain.
+    OnsetDetector onsetDetector;
+    bool audioPaints = false; // whether the detector listened in the last block
+    Rain rain;
 
     // The next tick's field iterations, computed in the callbacks before it.
     FieldLookahead lookahead;

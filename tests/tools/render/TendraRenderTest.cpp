@@ -351,7 +351,13 @@ TEST_F (RenderTest, OutputEqualsTheProcessorDrivenWithTheSameBlocks)
         const auto inRender = std::count_if (someNotes.begin(), someNotes.end(), [&] (const Note& n)
                                              { return n.beat * 60.0 / c.bpm * c.rate < c.length + tail; });
         EXPECT_GT (inRender, 1) << c.preset;
-        EXPECT_EQ (direct.injectCount.load(), inRender) << c.preset;
+
+        // Every note in the render painted once, besides the drops the preset's rain let fall
+        // (the same without notes: rain follows the ticks alone).
+        TendraAudioProcessor dry;
+        setUp (dry);
+        driveDirectly (dry, input, tail, c.block, c.rate, c.bpm, {});
+        EXPECT_EQ (direct.injectCount.load(), inRender + dry.injectCount.load()) << c.preset;
 
         // The picture is the field at the end, cell for cell in the editor's colours.
         const auto picture = juce::ImageFileFormat::loadFrom (file ("field.png"));
