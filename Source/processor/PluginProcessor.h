@@ -90,6 +90,7 @@ public:
         juce::ValueTree parameters;
         std::optional<ScanPathStore::PathSet> paths;  // none: the state held no paths
         std::optional<SnapshotSet> snapshots;         // none: the state held no snapshots
+        int seedNumber = 1;                           // the patch's seed (1 when the state held none)
     };
 
     /** Reads a state block; nothing when it carries no state. Any non-audio thread. */
@@ -245,7 +246,8 @@ public:
     //==============================================================================
     // What crosses to and from the audio thread besides parameters and published values.
 
-    /** A fresh start for the field at the next block (the Reseed button, the randomizer). */
+    /** A fresh start for the field at the next block (the Reseed button, the randomizer),
+        and the patch's seed number a restart of playback starts the field from. */
     ReseedRequest reseed;
 
     /** Snapshot slots A and B: the buttons' requests, loaded snapshots waiting to be
