@@ -68,6 +68,12 @@ void BlockReverb::setParameters (const Parameters& newParams) noexcept
     }
 }
 
+void BlockReverb::jumpToTargets() noexcept
+{
+    for (auto* value : { &damping, &feedback, &dryGain, &wetGain1, &wetGain2 })
+        value->setCurrentAndTargetValue (value->getTargetValue());
+}
+
 void BlockReverb::setSampleRate (double sampleRate)
 {
     const int intSampleRate = (int) sampleRate;

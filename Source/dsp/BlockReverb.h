@@ -24,6 +24,9 @@ public:
     void setParameters (const Parameters& newParams) noexcept;
     const Parameters& getParameters() const noexcept { return parameters; }
 
+    /** The gains and the damping at their targets at once, without the glide. */
+    void jumpToTargets() noexcept;
+
     /** Sizes the delay lines for the rate (allocates) and clears them. */
     void setSampleRate (double sampleRate);
 

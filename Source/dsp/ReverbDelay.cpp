@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 void ReverbDelay::prepare (double newSampleRate, int numChannels)
 {
@@ -18,6 +19,14 @@ void ReverbDelay::prepare (double newSampleRate, int numChannels)
     crossfadeLength = std::max (1, (int) std::lround (sampleRate * crossfadeSeconds));
     crossfadeLeft = 0;
     restarting = true;
+    feedbackGlide.restart();
+    mixGlide.restart();
+}
+
+void ReverbDelay::jumpToNextSettings() noexcept
+{
+    restarting = true;
+    reverbJumps = true;
     feedbackGlide.restart();
     mixGlide.restart();
 }
@@ -60,6 +69,9 @@ void ReverbDelay::setParams (double delayMs, float feedbackAmount, float delayMi
     p.width = 1.0f;
     p.freezeMode = 0.0f;
     reverb.setParameters (p);
+
+    if (std::exchange (reverbJumps, false))
+        reverb.jumpToTargets();
 }
 
 ReverbDelay::Tap ReverbDelay::readPosition (float delay) const noexcept
