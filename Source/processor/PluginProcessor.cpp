@@ -87,6 +87,8 @@ void TendraAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBl
     modSmoothed.fill (0.0f);
     autoGainLevel = 1.0f;
     envLevel = 0.0f;
+    transport.rearm();
+    lastBlockSilent = true;
     ccOutput.reset(); // every enabled source goes out again after a restart
     chunkMidiOut.ensureSize ((size_t) MidiCcOutput::maxBytesPerBlock * 16);
 }

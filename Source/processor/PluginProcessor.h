@@ -28,6 +28,7 @@
 #include "processor/ParameterRamps.h"
 #include "processor/PatchAction.h"
 #include "processor/SnapshotExchange.h"
+#include "processor/TransportStart.h"
 #include "state/ParameterHandles.h"
 #include "state/Patch.h"
 #include "state/PatchHistory.h"
@@ -198,6 +199,10 @@ public:
 
     double getHostBpm() const noexcept { return hostBpm.load (std::memory_order_relaxed); }
 
+    /** How often "Restart on Play" has started everything again since construction (for
+        tests). */
+    uint32_t getRestartCount() const noexcept { return restartCount.load (std::memory_order_relaxed); }
+
     //==============================================================================
     juce::AudioProcessorValueTreeState apvts;
 
@@ -281,7 +286,11 @@ private:
     void announceStoredSwitchesAndChoices();
     void resetParametersToDefaults();
     void clearScanPaths();
-    void readHostTempo();
+    bool readPlayHead() noexcept;
+    void restartGenerativeState() noexcept;
+    void restartField() noexcept;
+    void startChainAtItsSettings() noexcept;
+    void noteWhetherSilent (const juce::AudioBuffer<float>&) noexcept;
     void updateEnvelope (const juce::AudioBuffer<float>&) noexcept;
     void takeRequests() noexcept;
     void runFrame (juce::AudioBuffer<float>&, juce::MidiBuffer&, bool runStages);
@@ -304,6 +313,13 @@ private:
 
     double sampleRate = 48000.0;
     std::atomic<double> hostBpm { 120.0 };
+
+    // "Restart on Play": when the transport starts, and whether the block before it left
+    // the output silent (measured only while a start can come).
+    TransportStart transport;
+    bool lastBlockSilent = true;
+    std::atomic<uint32_t> restartCount { 0 };
+
     int controlPeriod = 800;
     int controlCounter = 0;
     std::atomic<uint32_t> tickCount { 0 };
