@@ -54,9 +54,13 @@ void TendraAudioProcessor::startChainAtItsSettings() noexcept
     autoGainLevel = 1.0f;
 }
 
-// Only a block after which a start can come needs measuring.
+// Only a block after which a start can come needs measuring; a block of no samples
+// (some hosts send one) says nothing about the sound.
 void TendraAudioProcessor::noteWhetherSilent (const juce::AudioBuffer<float>& output) noexcept
 {
+    if (output.getNumSamples() == 0)
+        return;
+
     lastBlockSilent = transport.isArmed() && params.isOn (ParamIndex::restartOnPlay)
                       && EnvelopeFollower::blockPeak (output, getTotalNumOutputChannels()) == 0.0f;
 }

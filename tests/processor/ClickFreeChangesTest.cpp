@@ -184,17 +184,21 @@ TEST (ClickFreeChanges, StartingPlaybackWithRestartOnPlay)
     {
         const char* what;
         std::function<void (TendraAudioProcessor&)> setUp;
+        bool emptyBlockFirst = false; // some hosts send a block of no samples between two
+    };
+
+    auto wet = [] (TendraAudioProcessor& p)
+    {
+        p.setParam (ParamId::shiftMix, 1.0f);
+        p.setParam (ParamId::grainMix, 0.9f);
+        p.setParam (ParamId::grainSpread, 1.0f);
     };
 
     const Case cases[] = {
         { "from the patch's seed", {} },
         { "from snapshot A", [] (TendraAudioProcessor& p) { p.snapshots.requestCapture (0); } },
-        { "with the shifter and the grains wet", [] (TendraAudioProcessor& p)
-          {
-              p.setParam (ParamId::shiftMix, 1.0f);
-              p.setParam (ParamId::grainMix, 0.9f);
-              p.setParam (ParamId::grainSpread, 1.0f);
-          } },
+        { "with the shifter and the grains wet", wet },
+        { "with an empty block just before the start", wet, true },
     };
 
     for (const auto& c : cases)
@@ -209,7 +213,19 @@ TEST (ClickFreeChanges, StartingPlaybackWithRestartOnPlay)
         if (c.setUp)
             c.setUp (player.p);
 
-        expectNoClick (player.measure ([&] { transport.playing = true; }, 1.0, 2.0), c.what);
+        expectNoClick (player.measure ([&]
+                                       {
+                                           if (c.emptyBlockFirst)
+                                           {
+                                               juce::AudioBuffer<float> empty (2, 0);
+                                               juce::MidiBuffer midi;
+                                               player.p.processBlock (empty, midi);
+                                           }
+
+                                           transport.playing = true;
+                                       },
+                                       1.0, 2.0),
+                       c.what);
         EXPECT_EQ (player.p.getRestartCount(), 1u) << c.what;
         player.p.setPlayHead (nullptr);
     }
