@@ -1,7 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include "processor/PluginProcessor.h"
+#include "state/ParameterIds.h"
 #include "support/FullPatch.h"
+#include "support/TestTransport.h"
 
 #include <juce_events/juce_events.h>
 
@@ -60,6 +62,47 @@ void BM_ProcessBlock (benchmark::State& state)
     state.counters["fraction_of_realtime"] = fractionOfRealTime (start, state.iterations(), 512.0 / 48000.0);
 }
 BENCHMARK (BM_ProcessBlock)->Unit (benchmark::kMicrosecond);
+
+// The block in which the host starts playing with "Restart on Play" on, after a stopped
+// block of noise: the field seeded again, the grain rings turned, the fades begun, and
+// the block itself. Only the starting block is timed.
+void BM_PlaybackStartBlock (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    TendraAudioProcessor processor;
+    FullPatch::routeEverySource (processor);
+    FullPatch::enableEveryStage (processor);
+    processor.setParam (ParamId::restartOnPlay, 1.0f);
+    TestTransport transport;
+    processor.setPlayHead (&transport);
+    processor.setRateAndBufferSizeDetails (48000.0, 512);
+    processor.prepareToPlay (48000.0, 512);
+
+    juce::AudioBuffer<float> noise (2, 512), buffer (2, 512);
+    juce::Random random (1);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 512; ++i)
+            noise.setSample (ch, i, random.nextFloat() * 0.5f - 0.25f);
+
+    juce::MidiBuffer midi;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        transport.playing = false;
+        buffer.makeCopyOf (noise, true);
+        processor.processBlock (buffer, midi);
+        transport.playing = true;
+        buffer.makeCopyOf (noise, true);
+        state.ResumeTiming();
+
+        processor.processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    processor.setPlayHead (nullptr);
+}
+BENCHMARK (BM_PlaybackStartBlock)->Unit (benchmark::kMicrosecond);
 }
 
 namespace

@@ -48,7 +48,7 @@ target_link_libraries(TendraHostCheck PRIVATE
 set(tendra_host_checks
     description state-round-trip switches-after-load process-44100 process-48000 process-96000
     non-finite-input midi-in-and-out parameters-while-processing rate-change-and-restore
-    release-and-prepare-again host-bypass editor factory-info tail tail-changes-quietly)
+    release-and-prepare-again host-bypass editor factory-info tail tail-changes-quietly restart-on-play)
 
 set(tendra_host_home "${CMAKE_CURRENT_BINARY_DIR}/host-check-home")
 file(MAKE_DIRECTORY "${tendra_host_home}")

@@ -35,6 +35,49 @@ void FreqShifter::prepare (double newSampleRate, int numChannels)
     channels.assign ((size_t) std::max (0, numChannels), Channel {});
     phase = 0.0;
     mixGlide.restart();
+    outgoing.prepare (newSampleRate);
+    outgoing.jump (false);
+}
+
+void FreqShifter::restart() noexcept
+{
+    const bool holdsSignal = std::any_of (channels.begin(), channels.end(), [] (const Channel& c)
+    {
+        return c.z1 != 0.0f || std::any_of (c.sections.begin(), c.sections.end(), [] (const Channel::Section& s)
+                                            { return s.x1 != 0.0f || s.x2 != 0.0f || s.y1 != 0.0f || s.y2 != 0.0f; });
+    });
+
+    if (holdsSignal)
+    {
+        outgoingPhase = phase;
+        outgoing.jump (true);
+        outgoing.set (false);
+    }
+    else
+    {
+        outgoing.jump (false);
+    }
+
+    phase = 0.0;
+}
+
+// The old oscillator's share of each sample falls from 1 by a switch fade's steps.
+void FreqShifter::blendOutgoingOscillator (float* sines, float* cosines, int n, double delta) noexcept
+{
+    constexpr double twoPi = juce::MathConstants<double>::twoPi;
+
+    for (int j = 0; j < n && ! outgoing.isOff(); ++j)
+    {
+        const float share = outgoing.next();
+        sines[j] += ((float) std::sin (outgoingPhase) - sines[j]) * share;
+        cosines[j] += ((float) std::cos (outgoingPhase) - cosines[j]) * share;
+
+        outgoingPhase += delta;
+        if (outgoingPhase >= twoPi)
+            outgoingPhase -= twoPi;
+        else if (outgoingPhase < 0.0)
+            outgoingPhase += twoPi;
+    }
 }
 
 void FreqShifter::setParams (double newShiftHz, float mix) noexcept
@@ -154,6 +197,9 @@ void FreqShifter::process (juce::AudioBuffer<float>& buffer) noexcept
             else if (phase < 0.0)
                 phase += twoPi;
         }
+
+        if (! outgoing.isOff())
+            blendOutgoingOscillator (sines, cosines, n, delta);
 
         for (int ch = 0; ch < numChannels; ch += 2)
         {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dsp/Glide.h"
+#include "dsp/SwitchFade.h"
 
 /** Single-sideband frequency shifter: moves every frequency by the same number of hertz.
 
@@ -44,6 +45,14 @@ public:
     /** Clears one Channel per channel and restarts the oscillator at phase 0. */
     void prepare (double newSampleRate, int numChannels);
 
+    /** Starts the oscillator again at phase 0. While the allpass memories still hold a
+        signal, the old oscillator fades out against the new one over 10 ms, as a switch
+        fades, so the sound does not jump; otherwise the new one starts at once. */
+    void restart() noexcept;
+
+    /** The next mix applies at once, as after prepare (for a start where nothing sounds). */
+    void jumpToNextSettings() noexcept { mixGlide.restart(); }
+
     /** newShiftHz: shift in Hz, positive moves up, negative down.
         mix: 0 = input only, 1 = shifted only (clamped to 0..1).
         A call with a non-finite value is ignored. */
@@ -62,6 +71,11 @@ public:
 private:
     void processRun (Channel& first, Channel* second, float* firstData, float* secondData, int n,
                      const float* sines, const float* cosines, bool gliding, int offset) noexcept;
+    void blendOutgoingOscillator (float* sines, float* cosines, int n, double delta) noexcept;
 
     Glide mixGlide;
+
+    // The oscillator a restart replaced, while it fades out (off: none).
+    SwitchFade outgoing;
+    double outgoingPhase = 0.0;
 };

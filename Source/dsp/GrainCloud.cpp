@@ -27,6 +27,45 @@ void GrainCloud::prepare (double newSampleRate, int numChannels)
     sharedFilled = 0;
     mixGlide.restart();
     normGlide.restart();
+    numFading = 0;
+    fadingGain.prepare (newSampleRate);
+    fadingGain.jump (false);
+}
+
+void GrainCloud::restart() noexcept
+{
+    // The ring turned so that the sample to be written next sits at index 0.
+    for (auto& ring : buffers)
+        if (writePos > 0 && writePos < (int) ring.size())
+            std::rotate (ring.begin(), ring.begin() + writePos, ring.end());
+
+    numFading = 0;
+
+    for (int a = 0; a < numSounding; ++a)
+    {
+        auto grain = grainVoices[(size_t) sounding[(size_t) a]];
+        grain.pos -= (float) writePos;
+        if (grain.pos < 0.0f)
+            grain.pos += (float) bufferLength;
+        fadingVoices[(size_t) numFading++] = grain;
+    }
+
+    if (numFading > 0)
+    {
+        fadingGain.jump (true);
+        fadingGain.set (false);
+    }
+
+    for (auto& v : grainVoices)
+        v.active = false;
+
+    numSounding = 0;
+    writePos = 0;
+    spawnCountdown = 0;
+    rng.seed (generatorSeed);
+    sharedInc = 0.0f;
+    sharedPhase = 0.0f;
+    sharedFilled = 0;
 }
 
 int GrainCloud::grainLengthFor (float sizeMs, double rate, int length) noexcept
@@ -171,6 +210,52 @@ void GrainCloud::renderVoices (const float* const* rings, int numChannels, float
     }
 }
 
+// Voice by voice as renderVoices does, into a sum of their own that fades out sample by
+// sample before it joins the wet sum; a rare 10 ms after a restart, so plainly.
+void GrainCloud::addFadingVoices (const float* const* rings, int numChannels, float (*wet)[stretchLength], int n) noexcept
+{
+    float gains[stretchLength];
+    int length = 0;
+
+    while (length < n && ! fadingGain.isOff())
+        gains[length++] = fadingGain.next();
+
+    float faded[2][stretchLength];
+
+    for (int c = 0; c < numChannels; ++c)
+        std::fill (faded[c], faded[c] + length, 0.0f);
+
+    for (int a = 0; a < numFading; ++a)
+    {
+        auto& v = fadingVoices[(size_t) a];
+
+        for (int j = 0; j < length && v.active; ++j)
+        {
+            const float w = 0.5f - 0.5f * std::cos (juce::MathConstants<float>::twoPi * v.phase);
+            const int i0 = (int) v.pos;
+            const int i1 = i0 + 1 == bufferLength ? 0 : i0 + 1;
+            const float f = v.pos - (float) i0;
+
+            for (int c = 0; c < numChannels; ++c)
+                faded[c][j] += w * (rings[c][i0] + (rings[c][i1] - rings[c][i0]) * f);
+
+            v.pos += 1.0f;
+            if (v.pos >= (float) bufferLength)
+                v.pos -= (float) bufferLength;
+
+            v.phase += v.inc;
+            v.active = v.phase < 1.0f;
+        }
+    }
+
+    for (int c = 0; c < numChannels; ++c)
+        for (int j = 0; j < length; ++j)
+            wet[c][j] += faded[c][j] * gains[j];
+
+    if (fadingGain.isOff())
+        numFading = 0;
+}
+
 void GrainCloud::process (juce::AudioBuffer<float>& buffer) noexcept
 {
     if (bufferLength <= 0)
@@ -230,6 +315,9 @@ void GrainCloud::process (juce::AudioBuffer<float>& buffer) noexcept
         }
 
         renderVoices (rings, numChannels, wet, from, n);
+
+        if (numFading > 0)
+            addFadingVoices (rings, numChannels, wet, n);
 
         for (int j = 0; j < n; ++j)
         {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dsp/Glide.h"
+#include "dsp/SwitchFade.h"
 
 /** Granular echo cloud: records the input into a two-second ring per channel and plays
     it back as overlapping Hann-windowed grains, each a copy of the input delayed by
@@ -41,6 +42,22 @@ public:
         the write index and the grain clock. The random generator runs on. */
     void prepare (double newSampleRate, int numChannels);
 
+    /** Starts the grains again as a fresh stage would: the generator from its first
+        value, a grain at once, then one every interval. Grains still sounding fade out over
+        10 ms, as a switch fades (they read only what was recorded before the restart
+        until then). The rings keep what they recorded, turned so that recording goes on
+        at index 0: where new grains read no longer depends on how long the stage ran.
+        Nothing allocates. */
+    void restart() noexcept;
+
+    /** The next mix and wet gain apply at once, as after prepare (for a start where
+        nothing sounds). */
+    void jumpToNextSettings() noexcept
+    {
+        mixGlide.restart();
+        normGlide.restart();
+    }
+
     /** sizeMs: grain length in ms (see grainLengthFor).
         density: 0..1, overlap 1 + 3 * density grains at a time.
         spread: 0..1, scales the random part of the grain delays (0 = all 10 ms).
@@ -66,7 +83,8 @@ public:
     float wetMix = 0.0f;   // 0..1
     float norm = 1.0f;     // wet gain 2 / overlap: overlapping Hann windows sum to 1
     double sampleRate = 48000.0;
-    std::mt19937 rng { 1234 }; // grain delays; never re-seeded
+    static constexpr std::mt19937::result_type generatorSeed = 1234;
+    std::mt19937 rng { generatorSeed }; // grain delays; started again only by restart
     UnitDistribution delayDist;
 
 private:
@@ -74,6 +92,7 @@ private:
 
     void startGrain() noexcept;
     void renderVoices (const float* const* rings, int numChannels, float (*wet)[stretchLength], int from, int to) noexcept;
+    void addFadingVoices (const float* const* rings, int numChannels, float (*wet)[stretchLength], int n) noexcept;
 
     // The sounding voices' indices in ascending order (the order their outputs are
     // summed in), so a sample visits only those instead of all 24.
@@ -89,4 +108,9 @@ private:
     int sharedFilled = 0;
 
     Glide mixGlide, normGlide;
+
+    // The grains a restart let go, while they fade out.
+    std::array<Grain, numVoices> fadingVoices {};
+    int numFading = 0;
+    SwitchFade fadingGain;
 };

@@ -28,6 +28,14 @@ public:
         min(1500 Hz, 0.49 * sampleRate), Q 0.7. */
     void prepare (double newSampleRate, int numChannels);
 
+    /** The next settings apply at once, as after prepare (for a start where nothing
+        sounds); the states keep what they hold. */
+    void jumpToNextSettings() noexcept
+    {
+        for (auto* glide : { &cutoffGlide, &qGlide, &blendGlide })
+            glide->restart();
+    }
+
     /** cutoffHz: corner in Hz, limited to 20 Hz .. 0.49 * sampleRate.
         q: quality, below 0.5 counts as 0.5, above 12 as 12 (see resonanceToQ).
         morph: 0 low-pass, 0.5 band-pass, 1 high-pass, linear blends between.

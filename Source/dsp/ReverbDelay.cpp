@@ -23,6 +23,13 @@ void ReverbDelay::prepare (double newSampleRate, int numChannels)
     mixGlide.restart();
 }
 
+void ReverbDelay::jumpToNextSettings() noexcept
+{
+    restarting = true;
+    feedbackGlide.restart();
+    mixGlide.restart();
+}
+
 double ReverbDelay::delayTimeMs (bool sync, float freeMs, float division, double bpm) noexcept
 {
     if (! sync)

@@ -31,6 +31,11 @@ public:
         clears the reverb for the sample rate. */
     void prepare (double newSampleRate, int numChannels);
 
+    /** The next settings apply at once, as after prepare, the reverb's own glides
+        included (for a start where nothing sounds); the lines and the reverb keep what
+        they hold. */
+    void jumpToNextSettings() noexcept;
+
     /** delayMs: delay time in ms, limited to 1 sample .. line length - 2 samples.
         feedbackAmount: 0..0.95 (clamped).
         delayMix: delay wet amount 0..1 (clamped); 0 passes the input while the line runs on.

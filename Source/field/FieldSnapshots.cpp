@@ -32,6 +32,23 @@ void ReactionDiffusion::clearSnapshot (int slot) noexcept
         hasSnap[(size_t) slot].store (false);
 }
 
+bool ReactionDiffusion::startFromSnapshot (int slot) noexcept
+{
+    if (! isSlot (slot) || ! hasSnap[(size_t) slot].load())
+        return false;
+
+    const auto& su = snapU[(size_t) slot];
+    const auto& sv = snapV[(size_t) slot];
+
+    if (su.size() != u.size() || sv.size() != v.size())
+        return false;
+
+    markChanged();
+    std::copy (su.begin(), su.end(), u.begin());
+    std::copy (sv.begin(), sv.end(), v.begin());
+    return true;
+}
+
 bool ReactionDiffusion::isInstallable (const std::vector<float>& newU, const std::vector<float>& newV) noexcept
 {
     // Any other length could never be crossfaded with the grid, and taking it would

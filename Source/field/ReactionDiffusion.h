@@ -53,6 +53,10 @@ public:
         whether it installed. */
     bool installSnapshot (int slot, const std::vector<float>& newU, const std::vector<float>& newV) noexcept;
 
+    /** Makes the field slot s's capture again (both species), if the slot holds one.
+        Returns whether it did. */
+    bool startFromSnapshot (int slot) noexcept;
+
     /** Whether a loaded snapshot of these arrays would be installed. */
     static bool isInstallable (const std::vector<float>& newU, const std::vector<float>& newV) noexcept;
 

@@ -4,7 +4,12 @@
 
 /** A one-shot request to re-seed the field at the top of the next block. The seed is
     stored before the flag is raised, so the audio thread always takes the seed that
-    belongs to the flag it saw. */
+    belongs to the flag it saw.
+
+    It also keeps the patch's seed number: the seed of the latest request, or the one a
+    state load or an undo brought back. A restart of playback seeds the field with it, and
+    a save writes it. Set on the message thread or a host's state thread, read by the
+    audio thread at a restart and by a save. */
 class ReseedRequest
 {
 public:
@@ -12,6 +17,7 @@ public:
     void raise (int seed) noexcept
     {
         value.store (seed);
+        patchSeed.store (seed);
         raised.store (true);
     }
 
@@ -33,7 +39,15 @@ public:
     /** Drops a request the audio thread has not taken (tests start from none). */
     void withdraw() noexcept { raised.store (false); }
 
+    /** The patch's seed number (1, the constructor's seed, until a request or a load). */
+    int patchSeedNumber() const noexcept { return patchSeed.load(); }
+
+    /** Sets the patch's seed number without asking for a fresh start (a state load, an
+        undo). Any thread but the audio thread. */
+    void setPatchSeedNumber (int seed) noexcept { patchSeed.store (seed); }
+
 private:
     std::atomic<bool> raised { false };
     std::atomic<int> value { 1 };
+    std::atomic<int> patchSeed { 1 };
 };

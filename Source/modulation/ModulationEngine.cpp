@@ -186,6 +186,32 @@ void ModulationEngine::tick (const Inputs& in, const ScanTables& tables) noexcep
         store (modSum[i], routing.sums[i]);
 }
 
+void ModulationEngine::restart() noexcept
+{
+    probeSmoothed.fill (0.0f);
+    edgeSamples = {};
+    scanPhase.fill (0.0);
+
+    for (auto* values : { &probeValue, &edgeValue })
+        for (auto& value : *values)
+            store (value, 0.0f);
+
+    for (auto* values : { &scanValue, &scanDotX, &scanDotY })
+        for (auto& value : *values)
+            store (value, 0.0f);
+
+    store (proxValue, 0.0f);
+
+    for (size_t s = 0; s < contribution.size(); ++s)
+    {
+        store (contribution[s], 0.0f);
+        contributionTarget[s].store (TendraMod::none, std::memory_order_relaxed);
+    }
+
+    for (auto& sum : modSum)
+        store (sum, 0.0f);
+}
+
 float ModulationEngine::sourceValue (int source) const noexcept
 {
     using ModulationSources::Family;

@@ -53,7 +53,11 @@ public:
         proximity); the envelope, last, is the processor's. */
     float sourceValue (int source) const noexcept;
 
-    // Memories that carry from tick to tick; never reset after construction.
+    /** Back to how construction left it: the memories below and every published value
+        at 0, so the ticks that follow depend on nothing before (a restart of playback). */
+    void restart() noexcept;
+
+    // Memories that carry from tick to tick; reset only by restart.
     std::array<float, TendraMod::numProbes> probeSmoothed {};
     std::array<std::array<float, 16>, TendraMod::numEdges> edgeSamples {};
     std::array<double, TendraMod::numScans> scanPhase {};

@@ -9,12 +9,22 @@
 
 #include <limits>
 
-void TendraAudioProcessor::readHostTempo()
+bool TendraAudioProcessor::readPlayHead() noexcept
 {
+    std::optional<bool> playing;
+
     if (auto* host = getPlayHead())
+    {
         if (auto position = host->getPosition())
+        {
             if (auto bpm = position->getBpm())
                 hostBpm.store (*bpm, std::memory_order_relaxed);
+
+            playing = position->getIsPlaying();
+        }
+    }
+
+    return transport.starts (playing);
 }
 
 void TendraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -43,7 +53,8 @@ void TendraAudioProcessor::runFrame (juce::AudioBuffer<float>& buffer, juce::Mid
     for (int ch = inputs; ch < juce::jmin (outputs, buffer.getNumChannels()); ++ch)
         buffer.clear (ch, 0, numSamples);
 
-    readHostTempo();
+    if (readPlayHead() && params.isOn (ParamIndex::restartOnPlay))
+        restartGenerativeState();
 
     const int chunkSize = dryBuffer.getNumSamples();
 
@@ -55,6 +66,7 @@ void TendraAudioProcessor::runFrame (juce::AudioBuffer<float>& buffer, juce::Mid
         midi.clear();
 
         finishFrame (buffer, midi, 0, runStages);
+        noteWhetherSilent (buffer);
         return;
     }
 
@@ -81,6 +93,7 @@ void TendraAudioProcessor::runFrame (juce::AudioBuffer<float>& buffer, juce::Mid
     midi.clear();
     midi.ensureSize ((size_t) chunkMidiOut.data.size());
     midi.addEvents (chunkMidiOut, 0, -1, 0);
+    noteWhetherSilent (buffer);
 }
 
 void TendraAudioProcessor::startFrame (const juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi,

@@ -11,6 +11,7 @@ Patch TendraAudioProcessor::capturePatch() const
         patch.values[(size_t) i] = params.plain (i);
 
     patch.paths = getScanPaths();
+    patch.seedNumber = reseed.patchSeedNumber();
     auto saved = snapshots.forSaving();
     const auto* newest = history.newest();
 
@@ -51,6 +52,7 @@ void TendraAudioProcessor::applyPatch (const Patch& patch)
     }
 
     setScanPaths (patch.paths);
+    reseed.setPatchSeedNumber (patch.seedNumber);
 
     SnapshotSet loaded;
 

@@ -32,6 +32,9 @@ public:
     /** The ramp length for the rate; the next block starts every ramp at its parameter's value. */
     void prepare (double sampleRate);
 
+    /** The next block starts every ramp at its parameter's value, as after prepare. */
+    void jumpToTargets() noexcept { startAtTargets = true; }
+
     /** One block of numSamples: every ramp takes its parameter's current value as its
         target and moves on by numSamples. */
     void advance (int numSamples) noexcept;

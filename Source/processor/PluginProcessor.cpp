@@ -84,6 +84,8 @@ void TendraAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBl
     autoGainLevel = 1.0f;
     envLevel = 0.0f;
     onsetDetector.prepare (newSampleRate, outputs);
+    transport.rearm();
+    lastBlockSilent = true;
     ccOutput.reset(); // every enabled source goes out again after a restart
     chunkMidiOut.ensureSize ((size_t) MidiCcOutput::maxBytesPerBlock * 16);
 }

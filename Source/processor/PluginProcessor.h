@@ -32,6 +32,7 @@
 #include "processor/ParameterRamps.h"
 #include "processor/PatchAction.h"
 #include "processor/SnapshotExchange.h"
+#include "processor/TransportStart.h"
 #include "state/ParameterHandles.h"
 #include "state/Patch.h"
 #include "state/PatchHistory.h"
@@ -96,6 +97,7 @@ public:
         juce::ValueTree parameters;
         std::optional<ScanPathStore::PathSet> paths;  // none: the state held no paths
         std::optional<SnapshotSet> snapshots;         // none: the state held no snapshots
+        int seedNumber = 1;                           // the patch's seed (1 when the state held none)
     };
 
     /** Reads a state block; nothing when it carries no state. Any non-audio thread. */
@@ -203,6 +205,10 @@ public:
 
     double getHostBpm() const noexcept { return hostBpm.load (std::memory_order_relaxed); }
 
+    /** How often "Restart on Play" has started everything again since construction (for
+        tests). */
+    uint32_t getRestartCount() const noexcept { return restartCount.load (std::memory_order_relaxed); }
+
     //==============================================================================
     juce::AudioProcessorValueTreeState apvts;
 
@@ -251,7 +257,8 @@ public:
     //==============================================================================
     // What crosses to and from the audio thread besides parameters and published values.
 
-    /** A fresh start for the field at the next block (the Reseed button, the randomizer). */
+    /** A fresh start for the field at the next block (the Reseed button, the randomizer),
+        and the patch's seed number a restart of playback starts the field from. */
     ReseedRequest reseed;
 
     /** Snapshot slots A and B: the buttons' requests, loaded snapshots waiting to be
@@ -289,7 +296,11 @@ private:
     void announceStoredSwitchesAndChoices();
     void resetParametersToDefaults();
     void clearScanPaths();
-    void readHostTempo();
+    bool readPlayHead() noexcept;
+    void restartGenerativeState() noexcept;
+    void restartField() noexcept;
+    void startChainAtItsSettings() noexcept;
+    void noteWhetherSilent (const juce::AudioBuffer<float>&) noexcept;
     void updateEnvelope (const juce::AudioBuffer<float>&) noexcept;
     void takeRequests() noexcept;
     void runFrame (juce::AudioBuffer<float>&, juce::MidiBuffer&, bool runStages);
@@ -319,6 +330,13 @@ private:
     double sampleRate = 48000.0;
     std::atomic<double> preparedRate { 48000.0 }; // sampleRate, for the tail a host may ask for on any thread
     std::atomic<double> hostBpm { 120.0 };
+
+    // "Restart on Play": when the transport starts, and whether the block before it left
+    // the output silent (measured only while a start can come).
+    TransportStart transport;
+    bool lastBlockSilent = true;
+    std::atomic<uint32_t> restartCount { 0 };
+
     int controlPeriod = 800;
     int controlCounter = 0;
     std::atomic<uint32_t> tickCount { 0 };

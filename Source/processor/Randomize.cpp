@@ -30,6 +30,8 @@ const juce::StringArray& routingIds()
     return ids;
 }
 
+// How the host's playback treats the patch, not a sound to roll: kept without a lock.
+const juce::StringArray alwaysKeptIds { id::restartOnPlay };
 const juce::StringArray fieldIds { id::feed, id::kill, id::flow };
 const juce::StringArray morphIds { id::morphEnable, id::morph };
 const juce::StringArray effectIds { id::filterEnable, id::filtCutoff, id::filtReso, id::filtMorph,
@@ -60,6 +62,8 @@ void TendraAudioProcessor::randomizePatch (bool lockField, bool lockRouting, boo
             if (auto* parameter = apvts.getParameter (id))
                 kept.emplace_back (id, parameter->convertFrom0to1 (parameter->getValue()));
     };
+
+    keep (alwaysKeptIds);
 
     if (lockField)
         keep (fieldIds);

@@ -11,11 +11,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
 const juce::Identifier scanPathsTag { "scanPaths" };
 const juce::Identifier morphTag { "morph" }; // the snapshots' element, not the parameter
+const juce::Identifier seedTag { "seed" };   // the patch's seed number
 const juce::Identifier valueId { "value" };
 const juce::Identifier pathIds[] = { "s0", "s1", "s2" };
 const juce::Identifier uIds[] = { "u0", "u1" };
@@ -67,6 +69,24 @@ void readParameterValues (juce::ValueTree& state)
     }
 }
 
+// A seed number is a whole number an int holds; anything else (a damaged state) counts as
+// none, and a state without one has the constructor's seed, 1.
+int readSeedNumber (const juce::ValueTree& state)
+{
+    const auto element = state.getChildWithName (seedTag);
+
+    if (! element.isValid() || ! element.hasProperty (valueId))
+        return 1;
+
+    const auto value = NumberText::readTyped (element.getProperty (valueId).toString());
+
+    if (! value || ! (*value >= (double) std::numeric_limits<int>::min() && *value <= (double) std::numeric_limits<int>::max())
+        || *value != std::floor (*value))
+        return 1;
+
+    return (int) *value;
+}
+
 // Rain starts light in a new instance, but a state written before it existed must sound
 // as it did: without a value of its own, it loads at 0 instead of the default.
 void stopTheRainOfOldStates (juce::ValueTree& state)
@@ -87,6 +107,7 @@ void TendraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     juce::ValueTree state;
     ScanPathSet pathCopy;
     SnapshotSet saved;
+    int seedNumber = 1;
 
     {
         // One whole patch: no load, preset or roll may change it half-way through the
@@ -95,6 +116,7 @@ void TendraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         state = apvts.copyState();
         pathCopy = getScanPaths();
         saved = snapshots.forSaving();
+        seedNumber = reseed.patchSeedNumber();
     }
 
     juce::ValueTree paths (scanPathsTag);
@@ -116,6 +138,10 @@ void TendraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     }
 
     replaceChildren (state, morph);
+
+    juce::ValueTree seed (seedTag);
+    seed.setProperty (valueId, juce::String (seedNumber), nullptr);
+    replaceChildren (state, seed);
 
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -168,6 +194,7 @@ std::optional<TendraAudioProcessor::DecodedState> TendraAudioProcessor::decodeSt
 
         DecodedState decoded;
         decoded.parameters = juce::ValueTree::fromXml (*xml);
+        decoded.seedNumber = readSeedNumber (decoded.parameters);
         readParameterValues (decoded.parameters);
         stopTheRainOfOldStates (decoded.parameters);
 
@@ -209,6 +236,7 @@ void TendraAudioProcessor::applyState (DecodedState decoded)
 
         apvts.replaceState (decoded.parameters);
         announceStoredSwitchesAndChoices();
+        reseed.setPatchSeedNumber (decoded.seedNumber);
 
         if (decoded.paths)
             setScanPaths (std::move (*decoded.paths));

@@ -2,7 +2,7 @@
 
 bool Patch::sameAs (const Patch& other) const
 {
-    if (values != other.values || paths != other.paths)
+    if (values != other.values || paths != other.paths || seedNumber != other.seedNumber)
         return false;
 
     for (size_t s = 0; s < snapshots.size(); ++s)

@@ -10,7 +10,8 @@
 #include "state/SnapshotSet.h"
 
 /** A whole patch, everything a saved state holds but the running field: the plain value
-    of every parameter, the three scan paths and the two snapshots. Snapshots are shared
+    of every parameter, the three scan paths, the two snapshots and the seed number the
+    field starts from when playback restarts. Snapshots are shared
     between patches that hold the same capture, so a long history of edits keeps one
     copy of each. */
 struct Patch
@@ -23,8 +24,9 @@ struct Patch
     std::array<float, ParamIndex::count> values {}; // plain values, in host order
     ScanPathStore::PathSet paths;
     std::array<std::shared_ptr<const Snapshot>, SnapshotSet::numSlots> snapshots; // null: an empty slot
+    int seedNumber = 1;
 
-    /** Same values, paths and snapshot contents. */
+    /** Same values, paths, snapshot contents and seed number. */
     bool sameAs (const Patch& other) const;
 
     /** Bytes this patch holds besides its snapshots. */

@@ -128,3 +128,56 @@ TEST (FreqShifter, OscillatorKeepsTimeWhenNoChannelIsProcessed)
     EXPECT_EQ (SignalMeasure::maxDifference (a, b, 0, input.getNumSamples()), 0.0f);
     EXPECT_GT (SignalMeasure::maxDifference (a, c, 0, input.getNumSamples()), 0.1f);
 }
+
+// A restart starts the oscillator again at phase 0. With nothing in the allpass memories
+// the shifter is a fresh one at once; with a signal in them the old oscillator fades out
+// over 10 ms, after which the output is exactly that of an oscillator set back at once.
+TEST (FreqShifter, ARestartStartsTheOscillatorAgainWithoutAStep)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    {
+        auto fresh = makeShifter (90.0, 1.0f);
+        auto restarted = makeShifter (90.0, 1.0f);
+        auto quiet = StageRunner::makeSignal (2, 30011, [] (int, int) { return 0.0f; });
+        StageRunner::processAll (restarted, quiet);
+        restarted.restart();
+
+        auto a = noise (2, 48000, 7);
+        auto b = a;
+        StageRunner::processAll (fresh, a);
+        StageRunner::processAll (restarted, b);
+        EXPECT_EQ (SignalMeasure::maxDifference (a, b, 0, a.getNumSamples()), 0.0f);
+    }
+
+    // Half a cycle of the 90 Hz oscillator after a whole second: a jump to phase 0 from
+    // as far away as it gets.
+    constexpr int before = 48000 + 267;
+    constexpr int fade = 480;
+    const auto sine = StageRunner::makeSine (2, before + 4800, 440.0, rate);
+
+    auto shifter = makeShifter (90.0, 1.0f);
+    auto faded = sine;
+    StageRunner::processRange (shifter, faded, 0, before);
+    auto setBack = shifter;
+    auto jumped = faded;
+
+    shifter.restart();
+    setBack.phase = 0.0;
+    StageRunner::processRange (shifter, faded, before, faded.getNumSamples());
+    StageRunner::processRange (setBack, jumped, before, jumped.getNumSamples());
+
+    auto largestStep = [] (const juce::AudioBuffer<float>& y, int from, int to)
+    {
+        float largest = 0.0f;
+        for (int ch = 0; ch < y.getNumChannels(); ++ch)
+            for (int i = from; i < to; ++i)
+                largest = std::max (largest, std::abs (y.getSample (ch, i) - y.getSample (ch, i - 1)));
+        return largest;
+    };
+
+    const float steady = largestStep (faded, before - 4800, before);
+    EXPECT_GT (largestStep (jumped, before, before + 1), 3.0f * steady); // what the fade keeps out
+    EXPECT_LE (largestStep (faded, before, before + fade + 1), 1.1f * steady);
+    EXPECT_EQ (SignalMeasure::maxDifference (faded, jumped, before + fade, faded.getNumSamples()), 0.0f);
+}

@@ -298,3 +298,76 @@ TEST (GrainCloud, MatchesThePlainSampleBySampleCloudBitForBit)
                 << c.name << ", channel " << ch;
     }
 }
+
+// A restart after silence sounds exactly as a fresh cloud: the generator, the grain clock
+// and the voices start again, and where the grains read no longer depends on how long the
+// cloud ran. The settings apply at once when asked to.
+TEST (GrainCloud, ARestartAfterSilenceSoundsAsAFreshCloud)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    for (const int silence : { 1, 37123, 250001 })
+    {
+        GrainCloud fresh, restarted;
+        fresh.prepare (rate, 2);
+        restarted.prepare (rate, 2);
+
+        restarted.setParams (80.0f, 0.9f, 0.7f, 0.3f);
+        auto quiet = StageRunner::makeSignal (2, silence, [] (int, int) { return 0.0f; });
+        StageRunner::processAll (restarted, quiet, 300);
+        restarted.restart();
+        restarted.jumpToNextSettings();
+
+        fresh.setParams (30.0f, 0.5f, 1.0f, 1.0f);
+        restarted.setParams (30.0f, 0.5f, 1.0f, 1.0f);
+        auto a = twoTones (2, 96000);
+        auto b = a;
+        StageRunner::processAll (fresh, a);
+        StageRunner::processAll (restarted, b);
+
+        EXPECT_GT (SignalMeasure::rms (a.getReadPointer (0), a.getNumSamples()), 0.1);
+        EXPECT_EQ (SignalMeasure::maxDifference (a, b, 0, a.getNumSamples()), 0.0f) << silence << " samples of silence before";
+    }
+}
+
+// A restart under a sounding signal: the recording stays, turned so that recording goes
+// on at index 0, and the grains that sounded fade out instead of stopping.
+TEST (GrainCloud, ARestartKeepsTheRecordingAndFadesTheSoundingGrains)
+{
+    juce::ScopedNoDenormals noDenormals;
+    constexpr int before = 48000 + 4321;
+    const auto input = StageRunner::makeSine (2, before + 24000, 110.0, rate);
+
+    GrainCloud grains;
+    grains.prepare (rate, 2);
+    grains.setParams (60.0f, 0.6f, 0.4f, 1.0f);
+
+    auto output = input;
+    StageRunner::processRange (grains, output, 0, before);
+    grains.restart();
+
+    EXPECT_EQ (grains.writePos, 0);
+    const int length = grains.bufferLength;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int k = 1; k <= length; ++k)
+            ASSERT_EQ (grains.buffers[(size_t) ch][(size_t) (length - k)], before - k >= 0 ? input.getSample (ch, before - k) : 0.0f)
+                << "channel " << ch << ", " << k << " samples back";
+
+    StageRunner::processRange (grains, output, before, output.getNumSamples());
+
+    // The largest step between samples: around the restart no more than in the steady
+    // cloud before it. (The cloud sounds there: stopping its grains would step.)
+    ASSERT_GT (std::abs (output.getSample (0, before - 1)), 0.1f);
+    auto largestStep = [&] (int from, int to)
+    {
+        float largest = 0.0f;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = from; i < to; ++i)
+                largest = std::max (largest, std::abs (output.getSample (ch, i) - output.getSample (ch, i - 1)));
+        return largest;
+    };
+
+    const float steady = largestStep (before - 12000, before);
+    EXPECT_LE (largestStep (before, before + 2400), 1.1f * steady);
+    EXPECT_GT (SignalMeasure::rms (output.getReadPointer (0, before), 2400), 0.1);
+}

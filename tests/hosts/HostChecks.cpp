@@ -154,6 +154,10 @@ struct Stream
 
             ++result.blocks;
 
+            if (recording != nullptr)
+                for (int ch = 0; ch < 2; ++ch)
+                    recording->insert (recording->end(), buffer.getReadPointer (ch), buffer.getReadPointer (ch) + n);
+
             for (int ch = 0; ch < 2; ++ch)
             {
                 for (int i = 0; i < n; ++i)
@@ -190,6 +194,7 @@ struct Stream
     int fixedNote = -1; // every note at this pitch, or spread over the keyboard
     HeapRecord* heap = nullptr; // counts the heap calls of every process call when set
     bool vst3 = false;
+    std::vector<float>* recording = nullptr; // when set, every output sample is appended, channel by channel per block
     juce::AudioBuffer<float> buffer, input;
     juce::MidiBuffer midi;
     juce::int64 position = 0;
@@ -861,6 +866,89 @@ void tailChangesQuietly (LoadedPlugin& plugin, Failures& failures)
               << " other notifications; tails told: " << (int) tailsTold.size() << std::endl;
 }
 
+// The host's transport as the format reports it to the plug-in: JUCE's hosting turns it
+// into the VST3 process context or the LV2 time position the plug-in reads back.
+struct HostTransport : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        const auto sample = songPosition != nullptr ? *songPosition : 0;
+        PositionInfo info;
+        info.setBpm (120.0);
+        info.setTimeSignature (TimeSignature {});
+        info.setIsPlaying (songPosition != nullptr);
+        info.setTimeInSamples (sample);
+        info.setPpqPosition ((double) sample / 24000.0);
+        return info;
+    }
+
+    const juce::int64* songPosition = nullptr; // playing from the song's start while set
+};
+
+// A session as a host runs it: the transport stands still for a while (silence in, notes
+// painting the field), then plays a tone with notes; what plays is recorded.
+std::vector<float> playAfterAStop (LoadedPlugin& plugin, double stoppedSeconds, int stoppedNote, bool restartOnPlay)
+{
+    auto& p = *plugin.instance;
+    Stream stream (p);
+    HostTransport transport;
+    p.setPlayHead (&transport);
+    prepare (p, 48000.0, 512);
+    enableEverything (plugin);
+    setById (plugin, ParamId::restartOnPlay, restartOnPlay ? 1.0f : 0.0f);
+
+    stream.fixedNote = stoppedNote;
+    stream.play (48000.0, 512, seconds (48000.0, stoppedSeconds), silence(), true);
+
+    std::vector<float> played;
+    Stream playing (p);
+    playing.recording = &played;
+    transport.songPosition = &playing.position;
+    playing.play (48000.0, 512, seconds (48000.0, 1.0), tone (48000.0), true);
+
+    p.setPlayHead (nullptr);
+    return played;
+}
+
+// With "Restart on Play", what plays after the host starts its transport is the same
+// whatever happened while it stood still; without it, it is not.
+void restartOnPlay (LoadedPlugin& plugin, Failures& failures)
+{
+    juce::String error;
+    auto second = load (plugin.formatName, plugin.location, error);
+    auto third = load (plugin.formatName, plugin.location, error);
+
+    if (! failures.expect (second != nullptr && third != nullptr, "cannot load more instances: " + error))
+        return;
+
+    const auto first = playAfterAStop (plugin, 0.4, 50, true);
+    const auto other = playAfterAStop (*second, 1.3, 83, true);
+    failures.expect (first.size() == other.size() && ! first.empty(), "the two runs played different lengths");
+
+    float peak = 0.0f;
+    int differing = 0;
+
+    for (size_t i = 0; i < std::min (first.size(), other.size()); ++i)
+    {
+        peak = std::max (peak, std::abs (first[i]));
+        differing += first[i] != other[i] ? 1 : 0;
+    }
+
+    failures.expect (peak > 0.01f, "silence after the start (peak " + juce::String (peak) + ")");
+    failures.expect (differing == 0, juce::String (differing) + " of " + juce::String ((int) first.size())
+                                         + " samples differ between two runs that started playing alike");
+
+    // The same two histories without the switch: the field went on from where it was.
+    const auto off = playAfterAStop (*third, 1.3, 83, false);
+    int differingOff = 0;
+
+    for (size_t i = 0; i < std::min (first.size(), off.size()); ++i)
+        differingOff += first[i] != off[i] ? 1 : 0;
+
+    failures.expect (differingOff > (int) first.size() / 2,
+                     "with Restart on Play off, only " + juce::String (differingOff) + " samples differ");
+}
+
 void factoryInfo (LoadedPlugin& plugin, Failures& failures)
 {
     juce::String vendor, url, error;
@@ -892,6 +980,7 @@ const std::vector<Check>& allChecks()
         { "factory-info", factoryInfo, "VST3" },
         { "tail", tail, "VST3" }, // JUCE's LV2 host reads no tail
         { "tail-changes-quietly", tailChangesQuietly },
+        { "restart-on-play", restartOnPlay },
     };
 
     return checks;

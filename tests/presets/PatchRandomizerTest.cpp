@@ -165,6 +165,25 @@ TEST (PatchRandomizer, AllLocksKeepEverythingListed)
     EXPECT_FALSE (p.reseed.isRaised());
 }
 
+// How the host's playback treats the patch is no sound to roll: with or without locks,
+// RANDOM leaves "Restart on Play" as it is.
+TEST (PatchRandomizer, RestartOnPlayIsLeftAlone)
+{
+    TendraAudioProcessor p;
+    juce::Random random (13);
+
+    for (const bool on : { true, false })
+    {
+        p.setParam (ParamId::restartOnPlay, on ? 1.0f : 0.0f);
+
+        for (int roll = 0; roll < 8; ++roll)
+        {
+            p.randomizePatch (roll % 2 == 0, roll % 3 == 0, roll % 4 == 0, false, random);
+            EXPECT_EQ (plain (p, ParamId::restartOnPlay), on ? 1.0f : 0.0f) << "roll " << roll;
+        }
+    }
+}
+
 TEST (PatchRandomizer, FieldLockAloneKeepsTheFieldOnly)
 {
     TendraAudioProcessor p;

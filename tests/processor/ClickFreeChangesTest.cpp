@@ -3,7 +3,9 @@
 #include "modulation/TendraMod.h"
 #include "presets/TendraPresets.h"
 #include "state/ParameterIds.h"
+#include "support/FullPatch.h"
 #include "support/ProcessorHarness.h"
+#include "support/TestTransport.h"
 
 #include <cmath>
 #include <functional>
@@ -170,5 +172,61 @@ TEST (ClickFreeChanges, JumpsOfDelayTimeAndCutoff)
         player.p.setParam (ParamId::filtReso, 0.0f);
         player.p.setParam (ParamId::filtCutoff, 100.0f);
         expectNoClick (player.measure ([&] { player.p.setParam (ParamId::filtCutoff, 15000.0f); }), "cutoff 100 Hz to 15 kHz");
+    }
+}
+
+// The sine plays on while the transport stands still, then the host starts playing with
+// "Restart on Play" on: the field, the dots, the grains and the shifter's oscillator
+// start again under a sounding signal, with every module on and the field routed to it.
+TEST (ClickFreeChanges, StartingPlaybackWithRestartOnPlay)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (TendraAudioProcessor&)> setUp;
+        bool emptyBlockFirst = false; // some hosts send a block of no samples between two
+    };
+
+    auto wet = [] (TendraAudioProcessor& p)
+    {
+        p.setParam (ParamId::shiftMix, 1.0f);
+        p.setParam (ParamId::grainMix, 0.9f);
+        p.setParam (ParamId::grainSpread, 1.0f);
+    };
+
+    const Case cases[] = {
+        { "from the patch's seed", {} },
+        { "from snapshot A", [] (TendraAudioProcessor& p) { p.snapshots.requestCapture (0); } },
+        { "with the shifter and the grains wet", wet },
+        { "with an empty block just before the start", wet, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SinePlayer player;
+        TestTransport transport;
+        player.p.setPlayHead (&transport);
+        FullPatch::routeEverySource (player.p);
+        FullPatch::enableEveryStage (player.p);
+        player.p.setParam (ParamId::restartOnPlay, 1.0f);
+
+        if (c.setUp)
+            c.setUp (player.p);
+
+        expectNoClick (player.measure ([&]
+                                       {
+                                           if (c.emptyBlockFirst)
+                                           {
+                                               juce::AudioBuffer<float> empty (2, 0);
+                                               juce::MidiBuffer midi;
+                                               player.p.processBlock (empty, midi);
+                                           }
+
+                                           transport.playing = true;
+                                       },
+                                       1.0, 2.0),
+                       c.what);
+        EXPECT_EQ (player.p.getRestartCount(), 1u) << c.what;
+        player.p.setPlayHead (nullptr);
     }
 }

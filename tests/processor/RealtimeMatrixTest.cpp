@@ -4,6 +4,7 @@
 #include "support/FullPatch.h"
 #include "support/ProcessorHarness.h"
 #include "support/StateHelpers.h"
+#include "support/TestTransport.h"
 #include "modulation/TendraMod.h"
 #include "state/ParameterIds.h"
 
@@ -14,7 +15,8 @@
 // The audio thread never allocates, never frees and never waits, whatever the host and
 // the user do between blocks. Every condition below is one run: a full patch at one
 // rate, layout and block size, with snapshots captured, the morph switched on, a preset
-// applied, a state loaded, a patch rolled and a re-seed asked for between blocks.
+// applied, a state loaded, a patch rolled and a re-seed asked for between blocks, while
+// the host's transport stops and starts with "Restart on Play" on.
 
 namespace
 {
@@ -70,6 +72,10 @@ TEST (RealtimeMatrix, NoBlockAfterTheFirstAllocatesOrFrees)
         ProcessorHarness h (c.rate, c.preparedSize, c.channels);
         auto& p = h.processor;
         FullPatch::everything (p);
+        p.setParam (ParamId::restartOnPlay, 1.0f);
+        TestTransport transport;
+        transport.sampleRate = c.rate;
+        p.setPlayHead (&transport);
 
         juce::AudioBuffer<float> buffer (c.channels, c.blockSize);
         juce::MidiBuffer midi;
@@ -87,7 +93,14 @@ TEST (RealtimeMatrix, NoBlockAfterTheFirstAllocatesOrFrees)
         {
             // Ten steps spread over the run; each happens between two blocks.
             if (block > 0 && (block * 10) / totalBlocks != ((block - 1) * 10) / totalBlocks)
+            {
                 actBetweenBlocks (p, (block * 10) / totalBlocks, saved, random);
+                p.setParam (ParamId::restartOnPlay, 1.0f); // a preset sets it back to off
+            }
+
+            // Playing and stopping in turns, seven times a run, starting stopped.
+            transport.playing = (block * 14 / totalBlocks) % 2 == 1;
+            transport.position += c.blockSize;
 
             for (int ch = 0; ch < c.channels; ++ch)
                 for (int i = 0; i < c.blockSize; ++i)
@@ -117,6 +130,8 @@ TEST (RealtimeMatrix, NoBlockAfterTheFirstAllocatesOrFrees)
         EXPECT_GT (p.getTickCount(), 60u);
         EXPECT_GT (p.injectCount.load(), 10);
         EXPECT_TRUE (p.field.hasSnap[1].load()); // the capture and the loaded snapshots arrived
+        EXPECT_EQ (p.getRestartCount(), 7u);
+        p.setPlayHead (nullptr);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <cmath>
+#include <limits>
 
 using namespace StateHelpers;
 
@@ -65,7 +66,7 @@ TEST (StatePersistence, FreshProcessorWritesDefaultsAndEmptyExtras)
     const auto xml = toXml (block);
     ASSERT_NE (xml, nullptr);
     EXPECT_TRUE (xml->hasTagName ("TendraState"));
-    ASSERT_EQ (xml->getNumChildElements(), 128);
+    ASSERT_EQ (xml->getNumChildElements(), 129);
 
     // The framework keeps the PARAM children in its own order; they are found by id.
     for (const auto& definition : TendraParams::definitions())
@@ -91,6 +92,11 @@ TEST (StatePersistence, FreshProcessorWritesDefaultsAndEmptyExtras)
     const auto* morph = xml->getChildElement (127);
     EXPECT_TRUE (morph->hasTagName ("morph"));
     EXPECT_EQ (morph->getNumAttributes(), 0);
+
+    const auto* seed = xml->getChildElement (128);
+    EXPECT_TRUE (seed->hasTagName ("seed"));
+    EXPECT_EQ (seed->getNumAttributes(), 1);
+    EXPECT_EQ (seed->getStringAttribute ("value"), "1");
 }
 
 TEST (StatePersistence, RoundTripIntoAFreshProcessorIsExact)
@@ -325,8 +331,9 @@ TEST (StatePersistence, ForeignRootAndUnknownChildrenAreAppliedAndCarried)
     const auto again = toXml (save (p));
     EXPECT_TRUE (again->hasTagName ("SomethingElse"));
     EXPECT_NE (again->getChildByAttribute ("id", "noSuchParameter"), nullptr);
-    EXPECT_EQ (again->getChildElement (again->getNumChildElements() - 1)->getTagName(), "morph");
-    EXPECT_EQ (again->getChildElement (again->getNumChildElements() - 2)->getTagName(), "scanPaths");
+    EXPECT_EQ (again->getChildElement (again->getNumChildElements() - 1)->getTagName(), "seed");
+    EXPECT_EQ (again->getChildElement (again->getNumChildElements() - 2)->getTagName(), "morph");
+    EXPECT_EQ (again->getChildElement (again->getNumChildElements() - 3)->getTagName(), "scanPaths");
 }
 
 TEST (StatePersistence, ScanPathsFollowTheirElement)
@@ -419,5 +426,48 @@ TEST (StatePersistence, DamagedBlocksChangeNothing)
         load (p, damaged[i]);
         EXPECT_FALSE (p.snapshots.isLoadWaiting()) << i;
         EXPECT_EQ (save (p), good) << i;
+    }
+}
+
+// The patch's seed number (what the last Reseed or roll drew) is the last child, written
+// by every save, also after a load that carried one; a state without it, or with a value
+// that is no whole number an int holds, has the constructor's seed, 1.
+TEST (StatePersistence, TheSeedNumberTravelsWithTheState)
+{
+    TendraAudioProcessor p;
+    p.requestReseed();
+    const int drawn = p.reseed.seed();
+    const auto block = save (p);
+    const auto xml = toXml (block);
+    const auto* last = xml->getChildElement (xml->getNumChildElements() - 1);
+    EXPECT_TRUE (last->hasTagName ("seed"));
+    EXPECT_EQ (last->getStringAttribute ("value"), juce::String (drawn));
+
+    TendraAudioProcessor q;
+    load (q, block);
+    EXPECT_EQ (q.reseed.patchSeedNumber(), drawn);
+    EXPECT_FALSE (q.reseed.isRaised()); // the number only: the field goes on as it is
+    EXPECT_EQ (save (q), block);
+
+    struct Case { const char* value; int expected; };
+    const Case cases[] = {
+        { nullptr, 1 }, { "", 1 }, { "abc", 1 }, { "2.5", 1 }, { "1e12", 1 }, { "nan", 1 }, { "-inf", 1 },
+        { "-7", -7 }, { "2147483647", 2147483647 }, { "-2147483648", std::numeric_limits<int>::min() },
+        { "2147483648", 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto edited = toXml (block);
+        auto* seed = edited->getChildByName ("seed");
+
+        if (c.value == nullptr)
+            edited->removeChildElement (seed, true);
+        else
+            seed->setAttribute ("value", c.value);
+
+        q.reseed.setPatchSeedNumber (99);
+        load (q, toBlock (*edited));
+        EXPECT_EQ (q.reseed.patchSeedNumber(), c.expected) << (c.value != nullptr ? c.value : "(no element)");
     }
 }

@@ -1,10 +1,12 @@
 #include "OfflineRender.h"
 
+#include "state/ParameterIds.h"
+
 namespace OfflineRender
 {
 namespace
 {
-// One tempo, 4/4, always playing, at the block's first sample.
+// One tempo, 4/4, at the block's first sample; playing unless told otherwise.
 class RenderPlayHead : public juce::AudioPlayHead
 {
 public:
@@ -19,11 +21,12 @@ public:
         info.setTimeInSamples (sample);
         info.setTimeInSeconds (seconds);
         info.setPpqPosition (seconds * bpm / 60.0);
-        info.setIsPlaying (true);
+        info.setIsPlaying (playing);
         return info;
     }
 
     juce::int64 sample = 0;
+    bool playing = true;
 
 private:
     double sampleRate, bpm;
@@ -53,6 +56,19 @@ bool run (TendraAudioProcessor& processor, juce::AudioFormatReader& input, const
     juce::AudioBuffer<float> buffer (settings.numChannels, settings.blockSize);
     juce::MidiBuffer midi;
     midi.ensureSize (4096);
+
+    // With "Restart on Play" the render starts as a host starts playback: the patch has
+    // settled in while the transport stood still (a loaded state's snapshots are in
+    // place), and the first block played starts everything again. That block of silence
+    // is not written.
+    if (processor.apvts.getRawParameterValue (ParamId::restartOnPlay)->load() > 0.5f)
+    {
+        playHead.playing = false;
+        buffer.clear();
+        processor.processBlock (buffer, midi);
+        midi.clear();
+        playHead.playing = true;
+    }
 
     const juce::int64 total = settings.inputLength + settings.tailLength;
     auto nextNote = notes.begin();

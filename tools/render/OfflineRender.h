@@ -9,7 +9,9 @@
 
 /** Plays an input through a patched processor block by block, the way a host renders
     offline: the input, then silence for the tail, notes at their sample positions and
-    one tempo on the play head. */
+    one tempo on the play head, playing. A patch with "Restart on Play" on first gets one
+    block of silence with the transport stopped (not written), so the render starts as
+    a host's playback does. */
 namespace OfflineRender
 {
     struct Settings

@@ -198,7 +198,8 @@ juce::String helpText()
 
 Renders an audio file through Tendra offline, block by block at the file's own
 sample rate, and writes the result as a WAV file. Mono input gives mono output,
-stereo gives stereo; files with more channels are refused.
+stereo gives stereo; files with more channels are refused. A patch with "Restart on
+Play" on starts as a host's playback starts, so the render matches a host's bounce.
 
   INPUT                 audio to process: WAV, AIFF or FLAC
   OUTPUT                the result, a .wav file (24-bit unless --float)
@@ -210,7 +211,8 @@ Patch (without either, Tendra starts from its defaults):
                         the files in $XDG_DATA_HOME/Tendra/Presets
                         (~/.local/share/Tendra/Presets)
   --state FILE          a saved state, as the standalone's "Save current state..."
-                        writes it (parameters, scan paths and field snapshots)
+                        writes it (parameters, scan paths, field snapshots and the
+                        seed number)
 
 Playing:
   --midi FILE           a standard MIDI file whose note-ons reach Tendra at their

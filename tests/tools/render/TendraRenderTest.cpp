@@ -9,7 +9,9 @@
 #include "presets/TendraPresets.h"
 #include "presets/UserPresets.h"
 #include "processor/PluginProcessor.h"
+#include "support/SignalMeasure.h"
 #include "support/StateHelpers.h"
+#include "support/TestTransport.h"
 #include "modulation/TendraMod.h"
 #include "state/ParameterIds.h"
 
@@ -181,20 +183,26 @@ struct TempoOnly : juce::AudioPlayHead
     double bpm;
 };
 
+// With a transport of the caller's, the processor is already set up and keeps playing:
+// the run goes on from where the transport stands, moving it along.
 DirectRun driveDirectly (TendraAudioProcessor& p, const juce::AudioBuffer<float>& input, int tail, int block, double rate,
-                         double bpm, const std::vector<Note>& notes)
+                         double bpm, const std::vector<Note>& notes, TestTransport* transport = nullptr)
 {
     const int channels = input.getNumChannels();
-    const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (set);
-    layout.outputBuses.add (set);
-    p.setBusesLayout (layout);
-
     TempoOnly head (bpm);
-    p.setPlayHead (&head);
-    p.setRateAndBufferSizeDetails (rate, block);
-    p.prepareToPlay (rate, block);
+
+    if (transport == nullptr)
+    {
+        const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (set);
+        layout.outputBuses.add (set);
+        p.setBusesLayout (layout);
+
+        p.setPlayHead (&head);
+        p.setRateAndBufferSizeDetails (rate, block);
+        p.prepareToPlay (rate, block);
+    }
 
     std::vector<std::pair<juce::int64, juce::MidiMessage>> events;
     for (const auto& n : notes)
@@ -226,6 +234,9 @@ DirectRun driveDirectly (TendraAudioProcessor& p, const juce::AudioBuffer<float>
                 midi.addEvent (message, (int) (sample - start));
 
         p.processBlock (buffer, midi);
+
+        if (transport != nullptr)
+            transport->position += n;
 
         for (const auto event : midi)
             if (event.getMessage().isController())
@@ -371,6 +382,75 @@ TEST_F (RenderTest, OutputEqualsTheProcessorDrivenWithTheSameBlocks)
                                        != FieldColourMap::colourFor (shown[(size_t) (row * ReactionDiffusion::width + column)])
                                    ? 1 : 0;
         EXPECT_EQ (wrongPixels, 0) << c.preset;
+    }
+}
+
+// With "Restart on Play" a render is what a host plays from the start of its song, however
+// long the transport stood still before and whatever was painted into the field then:
+// the field starts from snapshot A, or from the patch's seed, in both.
+TEST_F (RenderTest, WithRestartOnPlayARenderIsAHostsPlayback)
+{
+    constexpr double rate = 48000.0, bpm = 100.0, tail = 0.5;
+    constexpr int block = 256, length = 60000;
+
+    for (const bool snapshotA : { false, true })
+    {
+        TendraAudioProcessor patch;
+        patch.applyPreset (TendraRender::findPreset ("Granular Cloud"));
+        patch.setParam (ParamId::shiftEnable, 1.0f);
+        patch.setParam (ParamId::probeTarget (1), TendraMod::freqShift);
+        patch.setParam (ParamId::probeDepth (1), 0.7f);
+        patch.setParam (ParamId::restartOnPlay, 1.0f);
+        patch.reseed.raise (31337);
+        StateHelpers::takeRequests (patch);
+
+        if (snapshotA)
+        {
+            for (int i = 0; i < 400; ++i)
+                patch.field.step();
+            patch.snapshots.requestCapture (0);
+            StateHelpers::takeRequests (patch);
+        }
+
+        const auto state = StateHelpers::save (patch);
+        file ("patch.state").replaceWithData (state.getData(), state.getSize());
+        const auto input = makeSignal (2, length, rate);
+        writeAudio ("in.wav", input, rate, 32);
+        writeNotes ("notes.mid", bpm, someNotes);
+
+        const auto outcome = render ("--state patch.state --midi notes.mid --float --block " + juce::String (block)
+                                     + " --bpm " + juce::String (bpm) + " --tail " + juce::String (tail) + " in.wav out.wav");
+        ASSERT_EQ (outcome.status, 0) << outcome.err;
+        const auto rendered = readAudio (file ("out.wav"));
+
+        // The host: the session restored, the transport standing still for a while with
+        // notes painting the field, then playing the song from its start.
+        TendraAudioProcessor host;
+        StateHelpers::load (host, state);
+        TestTransport transport;
+        transport.bpm = bpm;
+        host.setPlayHead (&transport);
+        host.setRateAndBufferSizeDetails (rate, block);
+        host.prepareToPlay (rate, block);
+
+        juce::AudioBuffer<float> buffer (2, block);
+        juce::MidiBuffer midi;
+
+        for (int b = 0; b < 300; ++b)
+        {
+            buffer.clear();
+            midi.clear();
+            if (b % 20 == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 40 + b % 50, (juce::uint8) 110), 0);
+            host.processBlock (buffer, midi);
+        }
+
+        transport.playing = true;
+        const auto expected = driveDirectly (host, input, (int) std::llround (tail * rate), block, rate, bpm, someNotes, &transport);
+
+        EXPECT_EQ (rendered.getNumSamples(), expected.audio.getNumSamples());
+        EXPECT_GT (SignalMeasure::rms (rendered.getReadPointer (0), rendered.getNumSamples()), 0.01);
+        EXPECT_EQ (differingSamples (rendered, expected.audio), 0) << (snapshotA ? "from snapshot A" : "from the patch's seed");
     }
 }
 
