@@ -12,6 +12,8 @@ int scaled (int logical, double scale) { return juce::roundToInt (logical * scal
 TendraAudioProcessorEditor::TendraAudioProcessorEditor (TendraAudioProcessor& p)
     : juce::AudioProcessorEditor (p), content (p)
 {
+    // The window, its tooltips and its corner in Tendra's look, like the content.
+    setLookAndFeel (&content.getLook());
     addAndMakeVisible (content);
     content.onScaleChosen = [this] (double scale) { chooseScale (scale); };
 
@@ -36,7 +38,10 @@ void TendraAudioProcessorEditor::chooseScale (double scale)
                                                 "Tendra could not remember this window size: " + settingsProblem + ".", {}, this);
 }
 
-TendraAudioProcessorEditor::~TendraAudioProcessorEditor() = default;
+TendraAudioProcessorEditor::~TendraAudioProcessorEditor()
+{
+    setLookAndFeel (nullptr);
+}
 
 void TendraAudioProcessorEditor::paint (juce::Graphics& g)
 {

@@ -15,6 +15,7 @@
 #include "editor/ModulationDisplay.h"
 #include "editor/PresetMenu.h"
 #include "editor/RoutingPages.h"
+#include "editor/TendraLook.h"
 
 class TendraAudioProcessor;
 
@@ -64,6 +65,9 @@ public:
 
     FieldView& getFieldView() noexcept { return fieldView; }
 
+    /** Tendra's look, which the canvas and every child use; the editor sets it too. */
+    TendraLook& getLook() noexcept { return look; }
+
     /** Called with the scale picked from the header's size menu (0.75 .. 2). */
     std::function<void (double)> onScaleChosen;
 
@@ -92,10 +96,15 @@ public:
 
 private:
     void hoverAt (const juce::MouseEvent&);
+    bool isPlaced (const juce::Component*) const;
+    void closePopups();
 
     TendraAudioProcessor& processor;
     HeaderType headerType;
     juce::Image logo;
+
+    // Before the rooms: every widget and popup draws with it, so it goes last.
+    TendraLook look;
 
     // The rooms, in the order their widgets are stacked on the canvas.
     FieldView fieldView;

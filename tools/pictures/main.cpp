@@ -1,12 +1,14 @@
 // tendra-window-pictures: the window page by page with a still field, as PNG files, so
-// two builds of the editor can be compared pixel for pixel (`compare -metric AE`).
+// two builds of the editor can be compared pixel for pixel (`compare -metric AE`); then
+// what pops up over it: the preset menu (with a preset of the user's), a target
+// selector's menu, the size menu, a message box, the save dialog and a knob's value.
 //
 //     tendra-window-pictures <output folder> [scale]
 //
-// The pictures come from the editor's own components (no display needed): a fresh
-// processor with the morph on, a fixed field picture written in, nothing processed, so
-// nothing moves between two runs. User settings and presets are read from an empty
-// temporary folder, never the user's own.
+// The pictures come from the editor's own components (no display needed): menus and
+// dialogs open on the canvas, so they are in the pictures too. A fresh processor with the
+// morph on, a fixed field picture written in, nothing processed, so nothing moves between
+// two runs. User settings and presets are read from a temporary folder, never the user's.
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -17,6 +19,12 @@
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
 #include "state/ParameterIds.h"
+
+namespace juce
+{
+// JUCE's own message loop step (juce_linux_Messaging.cpp); the tool has no loop of its own.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
 
 namespace
 {
@@ -51,6 +59,29 @@ void click (juce::Component& target)
     target.mouseUp (event);
 }
 
+// Menus place themselves on a screen; without a display there is none, so one is made
+// up, as large as the largest window.
+void assumeAScreen()
+{
+    auto& displays = const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays());
+
+    if (displays.displays.isEmpty())
+    {
+        juce::Displays::Display screen;
+        screen.totalArea = screen.userArea = { 0, 0, 2048, 1536 };
+        screen.isMain = true;
+        displays.displays.add (screen);
+    }
+}
+
+// Lets the message loop deliver what is pending (a closed menu's deletion).
+void settle()
+{
+    for (int i = 0; i < 50; ++i)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            break;
+}
+
 bool writePng (const juce::Image& image, const juce::File& file)
 {
     file.deleteFile();
@@ -82,9 +113,15 @@ int main (int argc, char* argv[])
     setenv ("XDG_CONFIG_HOME", home.getChildFile ("config").getFullPathName().toRawUTF8(), 1);
     setenv ("XDG_DATA_HOME", home.getChildFile ("data").getFullPathName().toRawUTF8(), 1);
 
+    // A preset of the user's own, so the preset menu shows its second group.
+    const auto presetFolder = home.getChildFile ("data/Tendra/Presets");
+    presetFolder.createDirectory();
+    presetFolder.getChildFile ("Night Drive.tendrapreset").replaceWithText ("not a preset");
+
     int failures = 0;
     {
         const juce::ScopedJuceInitialiser_GUI gui;
+        assumeAScreen();
         TendraAudioProcessor processor;
         processor.setParam (ParamId::morphEnable, 1.0f);
         processor.fieldDisplay.replace (stillField (128, 96), { 128, 96 });
@@ -123,6 +160,53 @@ int main (int argc, char* argv[])
             click (*draw);
 
         take ("scan-armed-synced");
+
+        content.setTab (0);
+        processor.setParam (ParamId::scanSync (0), 0.0f);
+        processor.setParam (ParamId::delaySync, 0.0f);
+
+        // What pops up, each closed before the next opens.
+        auto closeAll = [&content]
+        {
+            juce::PopupMenu::dismissAllActiveMenus();
+            for (int i = content.getNumChildComponents(); --i >= 0;)
+                if (auto* dialog = dynamic_cast<juce::AlertWindow*> (content.getChildComponent (i)))
+                    delete dialog;
+            settle();
+        };
+
+        if (auto* presets = dynamic_cast<juce::ComboBox*> (content.findChildWithID ("preset")))
+        {
+            presets->showPopup();
+            take ("popup-preset-menu");
+            closeAll();
+        }
+
+        if (auto* target = dynamic_cast<juce::ComboBox*> (content.findChildWithID (ParamId::probeTarget (1))))
+        {
+            target->showPopup();
+            take ("popup-target-menu");
+            closeAll();
+        }
+
+        if (auto* size = content.findChildWithID ("scale"))
+        {
+            click (*size);
+            take ("popup-size-menu");
+            closeAll();
+        }
+
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Preset",
+                                                "The preset file Night Drive.tendrapreset cannot be loaded.", {}, &content);
+        take ("popup-message");
+        closeAll();
+
+        if (auto* presets = dynamic_cast<juce::ComboBox*> (content.findChildWithID ("preset")))
+        {
+            presets->setSelectedId (TendraContent::savePresetId, juce::sendNotificationSync);
+            take ("popup-save-dialog");
+            closeAll();
+        }
     }
 
     home.deleteRecursively();
