@@ -1,5 +1,6 @@
 #include "editor/ModulationReadout.h"
 
+#include "editor/ValueText.h"
 #include "modulation/ModulationSources.h"
 #include "processor/PluginProcessor.h"
 #include "state/ParameterIds.h"
@@ -10,57 +11,26 @@ using namespace TendraMod;
 
 namespace
 {
-// How each target's value reads; the parameters carry no units of their own.
-enum class Unit { number, hertz, signedHertz, milliseconds, percent, gain };
-
-struct TargetInfo
-{
-    const char* parameter;
-    Unit unit;
-};
-
-TargetInfo infoOf (int target) noexcept
+// The parameter each target moves; "Volume" has none (its value is the stereo stage's gain).
+const char* parameterOfTarget (int target) noexcept
 {
     switch (target)
     {
-        case filterCutoff:  return { ParamId::filtCutoff, Unit::hertz };
-        case filterReso:    return { ParamId::filtReso, Unit::number };
-        case filterMorph:   return { ParamId::filtMorph, Unit::number };
-        case grainSize:     return { ParamId::grainSize, Unit::milliseconds };
-        case grainMix:      return { ParamId::grainMix, Unit::percent };
-        case reverbSize:    return { ParamId::reverbSize, Unit::number };
-        case reverbMix:     return { ParamId::reverbMix, Unit::percent };
-        case delayFeedback: return { ParamId::delayFeedback, Unit::percent };
-        case pan:           return { ParamId::stereoPan, Unit::number };
-        case width:         return { ParamId::stereoWidth, Unit::number };
-        case volume:        return { nullptr, Unit::gain };
-        case freqShift:     return { ParamId::shiftHz, Unit::signedHertz };
-        case morph:         return { ParamId::morph, Unit::number };
-        default:            return { nullptr, Unit::number };
+        case filterCutoff:  return ParamId::filtCutoff;
+        case filterReso:    return ParamId::filtReso;
+        case filterMorph:   return ParamId::filtMorph;
+        case grainSize:     return ParamId::grainSize;
+        case grainMix:      return ParamId::grainMix;
+        case reverbSize:    return ParamId::reverbSize;
+        case reverbMix:     return ParamId::reverbMix;
+        case delayFeedback: return ParamId::delayFeedback;
+        case pan:           return ParamId::stereoPan;
+        case width:         return ParamId::stereoWidth;
+        case freqShift:     return ParamId::shiftHz;
+        case morph:         return ParamId::morph;
+        default:            return nullptr;
     }
 }
-
-juce::String signedNumber (float value, int decimals)
-{
-    return (value < 0.0f || std::signbit (value) ? "-" : "+") + juce::String (std::abs (value), decimals);
-}
-
-juce::String withUnit (Unit unit, float plain)
-{
-    switch (unit)
-    {
-        case Unit::hertz:
-            return plain >= 1000.0f ? juce::String (plain / 1000.0f, 2) + " kHz" : juce::String (juce::roundToInt (plain)) + " Hz";
-        case Unit::signedHertz:  return signedNumber (plain, 1) + " Hz";
-        case Unit::milliseconds: return juce::String (juce::roundToInt (plain)) + " ms";
-        case Unit::percent:      return juce::String (juce::roundToInt (plain * 100.0f)) + " %";
-        case Unit::gain:         return juce::String (juce::CharPointer_UTF8 ("\xc3\x97")) + juce::String (plain, 2);
-        case Unit::number:       break;
-    }
-
-    return juce::String (plain, 2);
-}
-
 }
 
 ModulationReadout::ModulationReadout (TendraAudioProcessor& p) : processor (p)
@@ -75,7 +45,7 @@ ModulationReadout::ModulationReadout (TendraAudioProcessor& p) : processor (p)
 
 const char* ModulationReadout::parameterOf (int target) noexcept
 {
-    return infoOf (target).parameter;
+    return parameterOfTarget (target);
 }
 
 int ModulationReadout::targetOf (const juce::String& parameterId) noexcept
@@ -121,17 +91,15 @@ int ModulationReadout::sharesOf (int target, std::array<Share, numSources>& shar
 
 juce::String ModulationReadout::valueText (int target, float value) const
 {
-    const auto info = infoOf (target);
-
-    if (info.unit == Unit::gain)
-        return withUnit (info.unit, value);
+    if (target == volume)
+        return ValueText::value (ValueText::Unit::gain, value);
 
     const auto* parameter = target > none && target < numTargets ? parameters[(size_t) target] : nullptr;
 
     if (parameter == nullptr || ! std::isfinite (value))
         return {};
 
-    return withUnit (info.unit, parameter->getNormalisableRange().convertFrom0to1 (juce::jlimit (0.0f, 1.0f, value)));
+    return ValueText::value (parameterOf (target), parameter->getNormalisableRange().convertFrom0to1 (juce::jlimit (0.0f, 1.0f, value)));
 }
 
 juce::String ModulationReadout::describe (int target) const
@@ -153,7 +121,7 @@ juce::String ModulationReadout::describe (int target) const
         text << " (set " << valueText (target, parameter->getValue()) << ")";
 
     for (int i = 0; i < count; ++i)
-        text << separator << ModulationSources::shortName (shares[(size_t) i].source) << " " << signedNumber (shares[(size_t) i].amount, 2);
+        text << separator << ModulationSources::shortName (shares[(size_t) i].source) << " " << ValueText::signedNumber (shares[(size_t) i].amount, 2);
 
     return text;
 }

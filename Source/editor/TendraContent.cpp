@@ -14,7 +14,8 @@ TendraContent::TendraContent (TendraAudioProcessor& p)
       fieldControls (p, *this),
       pages (p, *this, fieldView),
       controls (p.apvts, *this),
-      modulation (p)
+      modulation (p),
+      values (*this, controls.knobsAndSliders())
 {
     logo = juce::ImageCache::getFromMemory (BinaryData::ostrand_icon_png, BinaryData::ostrand_icon_pngSize);
 
@@ -73,7 +74,7 @@ void TendraContent::closePopups()
     {
         auto* child = getChildComponent (i);
 
-        if (isPlaced (child))
+        if (isPlaced (child) || child == &values.getPopupComponent())
             continue;
 
         if (auto* dialog = dynamic_cast<juce::AlertWindow*> (child))

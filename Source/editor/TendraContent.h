@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/BoundControls.h"
+#include "editor/ControlValues.h"
 #include "editor/FieldControls.h"
 #include "editor/FieldView.h"
 #include "editor/HeaderControls.h"
@@ -65,6 +66,9 @@ public:
 
     FieldView& getFieldView() noexcept { return fieldView; }
 
+    /** The knobs' and sliders' value popups. */
+    ControlValues& getControlValues() noexcept { return values; }
+
     /** Tendra's look, which the canvas and every child use; the editor sets it too. */
     TendraLook& getLook() noexcept { return look; }
 
@@ -115,6 +119,7 @@ private:
     BoundControls controls;
     ModulationBar volumeBar;
     ModulationDisplay modulation;
+    ControlValues values; // its popup over everything else
 
     // Every control and widget with its place, from the table.
     std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> places;

@@ -1,7 +1,7 @@
 // tendra-window-pictures: the window page by page with a still field, as PNG files, so
 // two builds of the editor can be compared pixel for pixel (`compare -metric AE`); then
 // what pops up over it: the preset menu (with a preset of the user's), a target
-// selector's menu, the size menu, a message box, the save dialog and a knob's value.
+// selector's menu, the size menu, a message box, the save dialog and two knobs' values.
 //
 //     tendra-window-pictures <output folder> [scale]
 //
@@ -45,16 +45,21 @@ std::vector<float> stillField (int width, int height)
     return cells;
 }
 
-// A press and release at the component's centre, as a user's click delivers them.
-void click (juce::Component& target)
+// A mouse event at the component's centre.
+juce::MouseEvent eventAt (juce::Component& target, juce::ModifierKeys mods = {})
 {
     const auto centre = target.getLocalBounds().getCentre().toFloat();
     const auto now = juce::Time::getCurrentTime();
-    const juce::MouseEvent event { juce::Desktop::getInstance().getMainMouseSource(), centre,
-                                   juce::ModifierKeys::leftButtonModifier, juce::MouseInputSource::defaultPressure,
-                                   juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
-                                   juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY,
-                                   &target, &target, now, centre, now, 1, false };
+    return { juce::Desktop::getInstance().getMainMouseSource(), centre, mods, juce::MouseInputSource::defaultPressure,
+             juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
+             juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY,
+             &target, &target, now, centre, now, 1, false };
+}
+
+// A press and release at the component's centre, as a user's click delivers them.
+void click (juce::Component& target)
+{
+    const auto event = eventAt (target, juce::ModifierKeys::leftButtonModifier);
     target.mouseDown (event);
     target.mouseUp (event);
 }
@@ -207,6 +212,16 @@ int main (int argc, char* argv[])
             take ("popup-save-dialog");
             closeAll();
         }
+
+        // The mouse resting on a knob: its name and value.
+        for (const auto& [id, name] : { std::pair<const char*, const char*> { ParamId::flow, "popup-value-flow" },
+                                        { ParamId::filtCutoff, "popup-value-cutoff" } })
+            if (auto* knob = content.findChildWithID (id))
+            {
+                content.getControlValues().mouseEnter (eventAt (*knob));
+                take (name);
+                content.getControlValues().mouseExit (eventAt (*knob));
+            }
     }
 
     home.deleteRecursively();
