@@ -191,10 +191,11 @@ void addMidiPage (std::vector<Row>& t)
         const int column = r < 7 ? 0 : 1;
         const int y = 31 + 24 * (r - 7 * column);
         const auto enableId = id::midiSourceEnable (r);
-        t.push_back (toggle (enableId, at (region::pageArea, 2 + 144 * column, y, 22, 22), midiPage));
-        t.push_back (aligned (caption (captionId (enableId), ModulationSources::name (r) + "  CC " + juce::String (ModulationSources::defaultController (r)),
-                                       at (region::pageArea, 24 + 144 * column, y, 118, 22), midiPage),
-                              juce::Justification::centredLeft));
+        t.push_back (ofSource (toggle (enableId, at (region::pageArea, 2 + 144 * column, y, 22, 22), midiPage), r));
+        t.push_back (ofSource (aligned (caption (captionId (enableId), ModulationSources::name (r) + "  CC " + juce::String (ModulationSources::defaultController (r)),
+                                                 at (region::pageArea, 24 + 144 * column, y, 118, 22), midiPage),
+                                        juce::Justification::centredLeft),
+                               r));
     }
 
     // The last place of the second column, under the sources.

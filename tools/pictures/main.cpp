@@ -1,7 +1,8 @@
 // tendra-window-pictures: the window page by page with a still field, as PNG files, so
 // two builds of the editor can be compared pixel for pixel (`compare -metric AE`); then
 // what pops up over it: the preset menu (with a preset of the user's), a target
-// selector's menu, the size menu, a message box, the save dialog and two knobs' values.
+// selector's menu, the size menu, a message box, the save dialog and two knobs' values;
+// and modulation on a module switched off beside one switched on.
 //
 //     tendra-window-pictures <output folder> [scale]
 //
@@ -18,6 +19,7 @@
 
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
+#include "modulation/TendraMod.h"
 #include "state/ParameterIds.h"
 
 namespace juce
@@ -212,6 +214,22 @@ int main (int argc, char* argv[])
             take ("popup-save-dialog");
             closeAll();
         }
+
+        // Modulation on a module switched off (the filter: dimmed) beside one switched on
+        // (the grains: lit), as the audio thread would publish it.
+        processor.setParam (ParamId::filterEnable, 0.0f);
+        processor.setParam (ParamId::grainEnable, 1.0f);
+        processor.modulation.modSum[TendraMod::filterCutoff].store (0.2f);
+        processor.appliedModulation.publish (TendraMod::filterCutoff, 0.78f);
+        processor.modulation.modSum[TendraMod::grainMix].store (0.4f);
+        processor.appliedModulation.publish (TendraMod::grainMix, 0.4f);
+        content.timerCallback();
+        take ("modulation-switched-off");
+        processor.modulation.modSum[TendraMod::filterCutoff].store (0.0f);
+        processor.modulation.modSum[TendraMod::grainMix].store (0.0f);
+        processor.setParam (ParamId::filterEnable, 1.0f);
+        processor.setParam (ParamId::grainEnable, 0.0f);
+        content.timerCallback();
 
         // The mouse resting on a knob: its name and value.
         for (const auto& [id, name] : { std::pair<const char*, const char*> { ParamId::flow, "popup-value-flow" },
