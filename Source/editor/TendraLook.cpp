@@ -102,8 +102,13 @@ void TendraLook::placeDialog (juce::AlertWindow& dialog, juce::Component& near)
         dialog.setOpaque (false); // its rounded corners show the panel
     }
 
-    // Lays the dialog out again in its parent, centred on the window, in this look.
+    // Lays the dialog out again in its parent, in this look.
     dialog.sendLookAndFeelChange();
+
+    // The framework centres it by the window's scale as if it were a window of its own;
+    // on the canvas the centre is the canvas's.
+    if (auto* parent = dialog.getParentComponent(); parent != nullptr && parent == canvasOf (near))
+        dialog.setBounds (dialog.getBounds().withCentre (parent->getLocalBounds().getCentre()).constrainedWithin (parent->getLocalBounds()));
 }
 
 //==============================================================================

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/ContentFixture.h"
+#include "editor/PluginEditor.h"
 #include "editor/TendraLook.h"
 #include "editor/Theme.h"
 #include "editor/WindowLayout.h"
@@ -209,6 +210,26 @@ TEST_F (Popups, MessageBoxesOpenOnTheCanvasInTheTheme)
             EXPECT_EQ (button->findColour (juce::TextButton::buttonColourId), Theme::surfaceRaised);
             EXPECT_EQ (button->findColour (juce::TextButton::textColourOffId), Theme::textPrimary);
         }
+}
+
+// In a window at 200 % the canvas is drawn twice as large; a message box on it is still
+// centred on it (the framework would centre it by the window's scale).
+TEST (PopupsInAScaledWindow, AMessageBoxIsCentredOnTheCanvas)
+{
+    const EditorDriver::ScopedScreen screen;
+    TendraAudioProcessor processor;
+    TendraAudioProcessorEditor editor (processor);
+    editor.setSize (1840, 1200);
+    auto& canvas = editor.getContent();
+
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, "Window size", "A message.", {}, &canvas);
+    const auto popups = popupsOn (canvas);
+    ASSERT_EQ (popups.size(), 1);
+    const auto centre = popups.getFirst()->getBounds().getCentre();
+    EXPECT_LE (centre.getDistanceFrom (canvas.getLocalBounds().getCentre()), 1) << centre.toString();
+
+    delete popups.getFirst();
+    EditorDriver::pumpFor (20);
 }
 
 // "Save preset..." asks for a name on the canvas; typing one and Enter saves it.
