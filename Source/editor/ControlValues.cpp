@@ -15,9 +15,15 @@ void ValuePopup::show (const juce::String& newText, juce::Rectangle<int> control
 {
     text = newText;
 
+    // The tooltip window shows a tip under the mouse in the upper half of the window and
+    // over it in the lower half: the popup takes the other side.
     const int width = juce::Font (fontHeight, juce::Font::bold).getStringWidth (text) + 12;
+    const int above = control.getY() - gap - height, below = control.getBottom() + gap;
+    const bool lowerHalf = control.getCentreY() > area.getCentreY();
+    const bool roomBelow = below + height <= area.getBottom(), roomAbove = above >= area.getY();
+
     auto bounds = juce::Rectangle<int> (width, height).withCentre ({ control.getCentreX(), 0 });
-    bounds.setY (control.getY() - gap - height >= area.getY() ? control.getY() - gap - height : control.getBottom() + gap);
+    bounds.setY ((lowerHalf && roomBelow) || ! roomAbove ? below : above);
 
     setBounds (bounds.constrainedWithin (area));
     setVisible (true);

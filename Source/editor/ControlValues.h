@@ -12,8 +12,9 @@ class ValuePopup : public juce::Component
 public:
     ValuePopup();
 
-    /** Shows text beside a control's bounds: centred above it, or under it where the
-        canvas has no room above, always inside area. */
+    /** Shows text beside a control's bounds, centred on it: above a control in the upper
+        half of area, under one in the lower half (where the tooltips show on the other
+        side), on the other side where there is no room; always inside area. */
     void show (const juce::String& text, juce::Rectangle<int> control, juce::Rectangle<int> area);
 
     const juce::String& getText() const noexcept { return text; }

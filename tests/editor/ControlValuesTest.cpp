@@ -98,9 +98,14 @@ TEST_F (ValuePopups, RestingOnAControlShowsItsNameAndValueBesideItAndLeavingHide
         ASSERT_TRUE (popup().isVisible());
         EXPECT_EQ (popup().getText(), text);
 
+        // Beside the control, on the side away from its tooltip: above it in the window's
+        // upper half, under it in the lower half.
         const auto at = popup().getBounds();
         EXPECT_TRUE (content->getLocalBounds().contains (at)) << at.toString();
-        EXPECT_LE (at.getBottom(), control.getY()) << "above the control";
+        if (control.getBounds().getCentreY() < 300)
+            EXPECT_LE (at.getBottom(), control.getY()) << "above the control";
+        else
+            EXPECT_GE (at.getY(), control.getBottom()) << "under the control";
         EXPECT_LT (std::abs (at.getCentreX() - control.getBounds().getCentreX()), at.getWidth() / 2 + 1);
 
         // Dark with light text, as the tooltips.
