@@ -44,7 +44,7 @@ void TendraAudioProcessorEditor::chooseScale (double scale)
 
     if (settingsProblem.isNotEmpty() && isShowing())
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Window size",
-                                                "Tendra could not remember this window size: " + settingsProblem + ".", {}, this);
+                                                "Tendra could not remember this window size: " + settingsProblem + ".", {}, &content);
 }
 
 juce::Rectangle<int> TendraAudioProcessorEditor::keptOnScreen (juce::Rectangle<int> window, juce::Rectangle<int> screen)
