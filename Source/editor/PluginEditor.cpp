@@ -15,6 +15,7 @@ TendraAudioProcessorEditor::TendraAudioProcessorEditor (TendraAudioProcessor& p)
     // The window, its tooltips and its corner in Tendra's look, like the content.
     setLookAndFeel (&content.getLook());
     addAndMakeVisible (content);
+    tooltipWindow.setOpaque (false); // its rounded corners show the panel
     content.onScaleChosen = [this] (double scale) { chooseScale (scale); };
 
     setResizable (true, true);
