@@ -14,7 +14,10 @@
 # (committed): the window with a living field, its regions numbered, each page, the
 # effect strip, and the patterns and a played field as tendra-render draws them.
 #
-#     scripts/screenshots.sh [output folder]      (default: build/screenshots)
+#     scripts/screenshots.sh [output folder [scene ...]]   (default: build/screenshots, every scene)
+#
+# A scene is one of the functions main runs (popups_scene, window_stays_on_screen, ...):
+# named after the folder, only those run, on the display and audio started as for all.
 #
 # Steps are functions, so further scenes (dragging a probe, drawing a scan) can be
 # added: click_at and drag_from_to take positions on the editor's 920 x 600 canvas.
@@ -25,6 +28,7 @@ out="${1:-build/screenshots}"
 app="build/TendraCore_artefacts/Release/Standalone/Tendra"
 render="build/tendra-render"
 editor_width=920 editor_height=600 # the editor's size on the screen: 920 x 600 at 100 %
+scale_pct=100                      # the window's scale: canvas positions times this / 100
 
 # --- Where the scenes click, on the 920 x 600 canvas ----------------------------------
 # Every position comes from the window's regions in Source/editor/WindowLayout.h and
@@ -45,11 +49,14 @@ readonly stroke_from_x=76 stroke_from_y=420 stroke_to_x=560 stroke_to_y=120
 # The documentation's pictures: the preset selector in headerControls, edge 1's link
 # selector (pageArea + (2, 13)), and the parts of the window they show.
 readonly preset_x=749 preset_y=28 edge1_link_x=644 edge1_link_y=117
-readonly page_box="300x236+610+62" controls_box="300x176+610+294" header_box="340x40+580+8"
+readonly page_box="300x236+610+62" controls_box="300x176+610+294" header_box="374x40+534+8" # undo to version
 readonly strip_box="896x104+12+480" # the effect strip, without the window's resize corner
 # The regions the manual numbers: field, pages, fieldControls, morphRow, actionRow, the
 # undo, redo, random, preset selector and size button, effectStrip (each a little larger than its region).
 readonly region_boxes=("584x396+16+68" "290x226+615+67" "290x92+615+300" "290x30+615+395" "290x40+615+425" "334x28+541+14" "888x108+16+484")
+# Each region's number, in a badge where it covers no control: inside the field's corner,
+# in the gap left of the right-hand column, under the header's buttons, left of the strip.
+readonly region_badges=("30,82" "607,180" "607,346" "607,410" "607,445" "556,49" "8,538")
 
 xvfb_pid=""
 jack_pid=""
@@ -130,9 +137,12 @@ shot_window() {
     log "$out/$1.png"
 }
 
+# on_screen X Y: where a canvas position is on the screen, as "X Y".
+on_screen() { echo "$((editor_x + $1 * scale_pct / 100)) $((editor_y + $2 * scale_pct / 100))"; }
+
 # click_at X Y: a left click at a position on the editor's logical canvas.
 click_at() {
-    xdotool mousemove "$((editor_x + $1))" "$((editor_y + $2))" click 1
+    xdotool mousemove $(on_screen "$1" "$2") click 1
     sleep 0.5
 }
 
@@ -150,7 +160,7 @@ drag_from_to() {
 
 # hover_at X Y: rests the mouse on a canvas position long enough for its tooltip.
 hover_at() {
-    xdotool mousemove "$((editor_x + $1))" "$((editor_y + $2))"
+    xdotool mousemove $(on_screen "$1" "$2")
     sleep 1.5
 }
 
@@ -396,8 +406,11 @@ label_regions() {
     for k in "${!region_boxes[@]}"; do
         IFS='x+' read -r w h x y <<<"${region_boxes[$k]}"
         args+=(-stroke '#a14848' -strokewidth 2 -fill none -draw "roundrectangle $x,$y $((x + w)),$((y + h)) 6,6")
-        args+=(-stroke none -fill '#a14848' -draw "circle $((x + 2)),$((y + 2)) $((x + 13)),$((y + 2))")
-        args+=(-fill white -annotate "+$((x - 2))+$((y + 8))" "$((k + 1))")
+    done
+    for k in "${!region_badges[@]}"; do # over the outlines
+        IFS=',' read -r x y <<<"${region_badges[$k]}"
+        args+=(-stroke none -fill '#a14848' -draw "circle $x,$y $((x + 9)),$y")
+        args+=(-fill white -annotate "+$((x - 4))+$((y + 6))" "$((k + 1))")
     done
     convert "$docs/window.png" -font /usr/share/fonts/truetype/lato/Lato-Bold.ttf -pointsize 15 "${args[@]}" "$picture"
     optimise "$picture"
@@ -456,10 +469,18 @@ PY
     convert "$scratch/$name.png" -filter Triangle -resize 300% "$scratch/$name.png"
 }
 
-# frames NAME PICTURES...: pictures side by side, as one optimised PNG.
+# frames NAME LABEL PICTURE [LABEL PICTURE ...]: pictures side by side, each with its
+# label (the time it shows, or its pattern) under it, as one optimised PNG.
 frames() {
-    local name="$1"; shift
-    convert "$@" -bordercolor '#beb095' -border 3 +append "$docs/$name.png"
+    local name="$1" labelled=()
+    shift
+    while [ $# -gt 0 ]; do
+        convert "$2" -background '#beb095' -fill '#3d2e22' -font /usr/share/fonts/truetype/lato/Lato-Bold.ttf \
+            -pointsize 15 -gravity south -splice 0x24 -annotate +0+4 "$1" "$scratch/labelled-$#.png"
+        labelled+=("$scratch/labelled-$#.png")
+        shift 2
+    done
+    convert "${labelled[@]}" -bordercolor '#beb095' -border 3 +append "$docs/$name.png"
     optimise "$docs/$name.png"
     log "$docs/$name.png"
 }
@@ -471,18 +492,19 @@ docs_patterns() {
     field_png drift-60 0.014 0.045 0.4 60
     field_png drift-61 0.014 0.045 0.4 61
     field_png drift-62 0.014 0.045 0.4 62
-    frames pattern-drift "$scratch/drift-60.png" "$scratch/drift-61.png" "$scratch/drift-62.png"
+    frames pattern-drift "60 seconds" "$scratch/drift-60.png" "61 seconds" "$scratch/drift-61.png" "62 seconds" "$scratch/drift-62.png"
     for pattern in "cells 0.039 0.058" "pulse 0.025 0.06"; do
         read -r name feed kill <<<"$pattern"
         field_png "$name-5" "$feed" "$kill" 0.4 5
         field_png "$name-15" "$feed" "$kill" 0.4 15
         field_png "$name-120" "$feed" "$kill" 0.4 120
-        frames "pattern-$name" "$scratch/$name-5.png" "$scratch/$name-15.png" "$scratch/$name-120.png"
+        frames "pattern-$name" "5 seconds" "$scratch/$name-5.png" "15 seconds" "$scratch/$name-15.png" "2 minutes" "$scratch/$name-120.png"
     done
     field_png spots-120 0.0367 0.0649 0.4 120
     field_png coral-120 0.0545 0.062 0.4 120
     field_png stripes-120 0.058 0.065 0.4 120
-    frames pattern-still "$scratch/spots-120.png" "$scratch/coral-120.png" "$scratch/stripes-120.png"
+    frames pattern-still "Spots, 2 minutes" "$scratch/spots-120.png" "Coral, 2 minutes" "$scratch/coral-120.png" \
+        "Stripes, 2 minutes" "$scratch/stripes-120.png"
 
     # A minute of notes, one every two seconds across the keyboard, on the default Coral.
     python3 - "$scratch/notes.mid" <<'PY'
@@ -502,7 +524,7 @@ open(sys.argv[1], "wb").write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 480) + b"M
 PY
     field_png notes-20 0.0545 0.062 0.4 20 "$scratch/notes.mid"
     field_png notes-60 0.0545 0.062 0.4 60 "$scratch/notes.mid"
-    frames field-notes "$scratch/notes-20.png" "$scratch/notes-60.png"
+    frames field-notes "20 seconds" "$scratch/notes-20.png" "1 minute" "$scratch/notes-60.png"
 }
 
 # The window at 100 % and at 200 %, the size remembered in the user's settings as the
@@ -510,15 +532,88 @@ PY
 window_at_scales() {
     local percent
     for percent in 100 200; do
-        if [ -n "$app_pid" ]; then kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""; fi
-        mkdir -p "$scratch/.config/Tendra"
-        printf '<?xml version="1.0" encoding="UTF-8"?>\n<TendraSettings><window scale="%s"/></TendraSettings>\n' \
-            "$((percent / 100)).$((percent % 100))" > "$scratch/.config/Tendra/settings.xml"
-        editor_width=$((920 * percent / 100)) editor_height=$((600 * percent / 100))
-        start_app
+        start_at "$percent"
         shot "scale-$percent"
     done
-    editor_width=920 editor_height=600
+    start_at 100
+}
+
+# start_at PERCENT: the standalone afresh, its window at that scale (as the header's size
+# menu leaves it in the user's settings); positions on the canvas scale with it.
+start_at() {
+    if [ -n "$app_pid" ]; then kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""; fi
+    rm -rf "$scratch/.config"
+    mkdir -p "$scratch/.config/Tendra"
+    printf '<?xml version="1.0" encoding="UTF-8"?>\n<TendraSettings><window scale="%s"/></TendraSettings>\n' \
+        "$(($1 / 100)).$(($1 % 100))" > "$scratch/.config/Tendra/settings.xml"
+    editor_width=$((920 * $1 / 100)) editor_height=$((600 * $1 / 100)) scale_pct=$1
+    start_app
+}
+
+# --- What pops up, at 100 % and 200 % --------------------------------------------------
+# The preset menu, a target selector's menu, the size menu, a knob's value popup, the
+# message about a preset that cannot be read and the save dialog, each inside the window
+# at its scale; the name typed into the dialog straight away and Enter save the preset.
+readonly p1_target_x=750 p1_target_y=117  # P1's target selector: pageArea + (34, 12), 200 x 26
+readonly flow_knob_x=758 flow_knob_y=353  # the FLOW knob: fieldControls + (121, 30), 42 x 42
+readonly scale_x=852 scale_y=28           # the size button: headerControls + (832, 2), 40 x 20
+
+popups_scene() {
+    local presets="$scratch/.local/share/Tendra/Presets" percent
+    for percent in 100 200; do
+        rm -rf "$presets"
+        mkdir -p "$presets"
+        printf 'not a preset' > "$presets/Broken.tendrapreset"
+        start_at "$percent"
+
+        click_at "$preset_x" "$preset_y"
+        shot_as_is "popup-preset-menu-$percent"
+        xdotool key Escape
+        click_at "$p1_target_x" "$p1_target_y"
+        shot_as_is "popup-target-menu-$percent"
+        xdotool key Escape
+        click_at "$scale_x" "$scale_y"
+        shot_as_is "popup-size-menu-$percent"
+        xdotool key Escape
+        xdotool mousemove $(on_screen "$flow_knob_x" "$flow_knob_y")
+        sleep 0.5
+        shot_as_is "popup-value-$percent"
+        park_mouse
+
+        # The menu: eight factory presets, Broken, "Save preset...", ("Delete preset..."
+        # is off: nothing of the user's is chosen), "Show presets folder".
+        choose_item "$preset_x" "$preset_y" 9
+        shot_as_is "popup-message-$percent"
+        xdotool key Return
+        sleep 0.3
+        choose_item "$preset_x" "$preset_y" 10
+        shot_as_is "popup-save-dialog-$percent"
+        xdotool type --delay 40 "Evening $percent"
+        xdotool key Return
+        sleep 1
+        [ -f "$presets/Evening $percent.tendrapreset" ] || fail "a name typed into the save dialog and Enter saved nothing"
+        log "popups at $percent %: the preset typed into the dialog was saved"
+    done
+    start_at 100
+}
+
+# The window placed near the screen's bottom right, then 200 % chosen from the size menu:
+# the window moves back onto the screen.
+window_stays_on_screen() {
+    start_at 100
+    xdotool windowmove "$window" 1100 800 # the whole window still on the screen at 100 %
+    sleep 0.5
+    find_editor
+    choose_item "$scale_x" "$scale_y" 6 # 200 %
+    sleep 1
+    local X Y WIDTH HEIGHT screen_w screen_h
+    read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+    eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+    log "200 % chosen near the screen's corner: the window is ${WIDTH}x${HEIGHT} at $X,$Y on a ${screen_w}x${screen_h} screen"
+    [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le "$screen_w" ] && [ $((Y + HEIGHT)) -le "$screen_h" ] \
+        || fail "the window went off the screen"
+    [ "$WIDTH" -ge 1840 ] || fail "the window did not grow to 200 %"
+    start_at 100
 }
 
 main() {
@@ -527,6 +622,14 @@ main() {
     scratch="$(mktemp -d)"
     start_display
     start_audio
+
+    if [ $# -gt 0 ]; then # only the scenes named
+        start_app
+        for scene in "$@"; do "$scene"; done
+        stop
+        return
+    fi
+
     start_app
     shot_window window
     shot editor
@@ -546,6 +649,8 @@ main() {
     check_saved_state # closes the application
     modulation_scene
     presets_scene
+    popups_scene
+    window_stays_on_screen
 
     mkdir -p "$docs"
     docs_window
@@ -554,4 +659,4 @@ main() {
     stop
 }
 
-main "$@"
+main "${@:2}"

@@ -63,6 +63,8 @@ std::unique_ptr<juce::Component> BoundControls::make (const ControlTable::Row& r
             }
 
             ControlStyle::slider (*slider, row);
+            if (row.kind != Kind::stepper)
+                turnedSliders.push_back (slider.get());
             sliderAttachments.push_back (std::make_unique<SliderAttachment> (tree, row.id, *slider));
             return slider;
         }

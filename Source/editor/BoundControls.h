@@ -23,6 +23,9 @@ public:
     /** The modulation targets' controls, each with the target it shows. */
     const std::vector<ModulatedSlider*>& modulated() const noexcept { return modulatedSliders; }
 
+    /** Every knob and the morph slider (not the channel box, which shows its number). */
+    const std::vector<juce::Slider*>& knobsAndSliders() const noexcept { return turnedSliders; }
+
 private:
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
@@ -38,6 +41,7 @@ private:
     // The controls, then their attachments, which must go first.
     std::vector<std::unique_ptr<juce::Component>> controls;
     std::vector<ModulatedSlider*> modulatedSliders;
+    std::vector<juce::Slider*> turnedSliders;
     std::vector<std::unique_ptr<SliderAttachment>> sliderAttachments;
     std::vector<std::unique_ptr<ButtonAttachment>> buttonAttachments;
     std::vector<std::unique_ptr<ComboBoxAttachment>> comboAttachments;

@@ -30,6 +30,7 @@ void slider (juce::Slider& slider, const ControlTable::Row& row)
             slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
             slider.setColour (juce::Slider::trackColourId, Theme::accentTeal.withAlpha ((juce::uint8) 0xb2));
             slider.setColour (juce::Slider::backgroundColourId, Theme::knobTrack);
+            slider.setColour (juce::Slider::thumbColourId, Theme::knobIndicator); // as the knobs' pointers
             break;
         default: // the MIDI channel box
             slider.setSliderStyle (juce::Slider::IncDecButtons);
@@ -61,9 +62,11 @@ void toggle (juce::ToggleButton& toggle, const ControlTable::Row& row)
 void label (juce::Label& label, const ControlTable::Row& row)
 {
     const bool caption = row.kind == Kind::caption;
+    const auto behind = row.module >= 0 ? Theme::stripBand : Theme::background;
     label.setText (row.text, juce::dontSendNotification);
     label.setJustificationType (caption ? juce::Justification::centred : juce::Justification::centredLeft);
-    label.setColour (juce::Label::textColourId, caption ? row.colour : Theme::textSecondary);
+    // A probe's or a scan's colour is a fill colour: as text it takes a darker shade of its hue.
+    label.setColour (juce::Label::textColourId, Theme::readableOn (caption ? row.colour : Theme::textSecondary, behind, Theme::captionContrast()));
     label.setFont (juce::Font (caption ? 11.0f : 12.0f, juce::Font::bold));
 
     if (row.justification.getFlags() != 0)

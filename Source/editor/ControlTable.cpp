@@ -63,9 +63,12 @@ void addFrame (std::vector<Row>& t)
     for (int i = 0; i < 5; ++i)
         t.push_back (caption (captionId (ids[i]), captions[i], at (region::fieldControls, 57 * i, 74, 57, 15), alwaysShown));
 
+    // The lock letters are small and sit close together: a darker shade keeps them
+    // readable at the smallest window size.
     const char* locks[] { "F", "R", "E", "M" };
+    const auto lockLetter = Theme::readableOn (Theme::textSecondary, Theme::background, 4.5f);
     for (int i = 0; i < 4; ++i)
-        t.push_back (caption (juce::String ("lock") + locks[i] + ".letter", locks[i], at (region::actionRow, 84 + 24 * i, 18, 24, 16), alwaysShown));
+        t.push_back (caption (juce::String ("lock") + locks[i] + ".letter", locks[i], at (region::actionRow, 84 + 24 * i, 18, 24, 16), alwaysShown, lockLetter));
 
     t.push_back (toggle (id::autoGain, at (region::actionRow, 190, 7, 94, 20), alwaysShown, "Level-match the wet output to the dry input for fair A/B"));
     t.back().text = "Auto Gain";
@@ -188,10 +191,11 @@ void addMidiPage (std::vector<Row>& t)
         const int column = r < 7 ? 0 : 1;
         const int y = 31 + 24 * (r - 7 * column);
         const auto enableId = id::midiSourceEnable (r);
-        t.push_back (toggle (enableId, at (region::pageArea, 2 + 144 * column, y, 22, 22), midiPage));
-        t.push_back (aligned (caption (captionId (enableId), ModulationSources::name (r) + "  CC " + juce::String (ModulationSources::defaultController (r)),
-                                       at (region::pageArea, 24 + 144 * column, y, 118, 22), midiPage),
-                              juce::Justification::centredLeft));
+        t.push_back (ofSource (toggle (enableId, at (region::pageArea, 2 + 144 * column, y, 22, 22), midiPage), r));
+        t.push_back (ofSource (aligned (caption (captionId (enableId), ModulationSources::name (r) + "  CC " + juce::String (ModulationSources::defaultController (r)),
+                                                 at (region::pageArea, 24 + 144 * column, y, 118, 22), midiPage),
+                                        juce::Justification::centredLeft),
+                               r));
     }
 
     // The last place of the second column, under the sources.

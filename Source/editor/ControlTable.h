@@ -66,8 +66,8 @@ namespace ControlTable
     const Row& widget (const juce::String& id);
 
     /** A source's row on its page: the union of the places of the controls and widgets
-        that belong to it, as wide as the page area. Hovering it outlines what the source
-        moves. */
+        that belong to it, as wide as the page area unless another row stands beside it
+        (the MIDI page's columns). Hovering it outlines what the source moves. */
     struct SourceRow
     {
         int page;

@@ -120,8 +120,23 @@ std::vector<SourceRow> buildSourceRows()
         }
     }
 
-    for (auto& r : result)
-        r.area = r.area.withX (region::pageArea.getX()).withWidth (region::pageArea.getWidth());
+    // A row alone at its height spans the page; rows side by side (the MIDI page's two
+    // columns) keep their own widths.
+    auto sideBySide = [&result] (const SourceRow& row)
+    {
+        for (const auto& other : result)
+            if (&other != &row && other.page == row.page && other.area.getY() < row.area.getBottom() && row.area.getY() < other.area.getBottom())
+                return true;
+        return false;
+    };
+
+    std::vector<bool> alone;
+    for (const auto& r : result)
+        alone.push_back (! sideBySide (r));
+
+    for (size_t i = 0; i < result.size(); ++i)
+        if (alone[i])
+            result[i].area = result[i].area.withX (region::pageArea.getX()).withWidth (region::pageArea.getWidth());
 
     return result;
 }

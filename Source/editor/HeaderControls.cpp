@@ -1,6 +1,7 @@
 #include "editor/HeaderControls.h"
 
 #include "editor/ControlStyle.h"
+#include "editor/TendraLook.h"
 #include "editor/Theme.h"
 #include "processor/PluginProcessor.h"
 
@@ -31,12 +32,11 @@ HeaderControls::HeaderControls (TendraAudioProcessor& p, juce::Component& canvas
     ControlStyle::actionButton (scaleButton, ControlTable::widget ("scale"), Theme::surface, Theme::textSecondary);
     scaleButton.onClick = [this, chosen = std::move (scaleChosen)]
     {
-        scaleMenu (shownScale).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&scaleButton),
-                                              [safe = juce::Component::SafePointer<juce::Component> (&scaleButton), chosen] (int percent)
-                                              {
-                                                  if (safe != nullptr && percent > 0 && chosen)
-                                                      chosen (percent / 100.0);
-                                              });
+        TendraLook::showMenu (scaleMenu (shownScale), scaleButton, [chosen] (int percent)
+        {
+            if (percent > 0 && chosen)
+                chosen (percent / 100.0);
+        });
     };
     canvas.addAndMakeVisible (scaleButton);
 

@@ -19,16 +19,17 @@ const juce::Colour markEdge = Theme::textPrimary.withAlpha ((juce::uint8) 0x73);
 const juce::Colour highlightColour = Theme::textPrimary.withAlpha ((juce::uint8) 0xb3);
 }
 
-void ModulationMark::draw (juce::Graphics& g, const juce::Path& path, juce::Point<float> end)
+void ModulationMark::draw (juce::Graphics& g, const juce::Path& path, juce::Point<float> end, bool heard)
 {
     const juce::PathStrokeType edge (edgeWidth, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
     const juce::PathStrokeType line (lineWidth, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+    const float alpha = heard ? 1.0f : unheardAlpha;
 
-    g.setColour (markEdge);
+    g.setColour (markEdge.withMultipliedAlpha (alpha));
     g.strokePath (path, edge);
     g.fillEllipse (juce::Rectangle<float> (dotEdgeRadius * 2.0f, dotEdgeRadius * 2.0f).withCentre (end));
 
-    g.setColour (markLight);
+    g.setColour (markLight.withMultipliedAlpha (alpha));
     g.strokePath (path, line);
     g.fillEllipse (juce::Rectangle<float> (dotRadius * 2.0f, dotRadius * 2.0f).withCentre (end));
 }
@@ -64,14 +65,15 @@ juce::String LiveTooltip::get (const std::function<juce::String()>& describe)
 }
 
 //==============================================================================
-bool ModulatedSlider::showModulation (float end)
+bool ModulatedSlider::showModulation (float end, bool isHeard)
 {
     end = juce::jlimit (0.0f, 1.0f, end);
 
-    if (shown && std::abs (end - shownEnd) < visibleStep)
+    if (shown && heard == isHeard && std::abs (end - shownEnd) < visibleStep)
         return false;
 
     shown = true;
+    heard = isHeard;
     shownEnd = end;
     ++repaints;
     repaint();
@@ -161,7 +163,7 @@ void ModulatedSlider::paint (juce::Graphics& g)
             const float r = arcRadius();
             juce::Path arc;
             arc.addCentredArc (centre.x, centre.y, r, r, 0.0f, angleOf (from), angleOf (shownEnd), true);
-            ModulationMark::draw (g, arc, arcPoint (shownEnd));
+            ModulationMark::draw (g, arc, arcPoint (shownEnd), heard);
         }
 
         return;
@@ -179,6 +181,6 @@ void ModulatedSlider::paint (juce::Graphics& g)
         juce::Path line;
         line.startNewSubPath (markerPoint (from));
         line.lineTo (markerPoint (shownEnd));
-        ModulationMark::draw (g, line, markerPoint (shownEnd));
+        ModulationMark::draw (g, line, markerPoint (shownEnd), heard);
     }
 }

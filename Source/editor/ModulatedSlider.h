@@ -15,8 +15,11 @@ namespace ModulationMark
     inline constexpr float dotRadius = 2.4f;
     inline constexpr float dotEdgeRadius = 3.3f;
 
-    /** The line along path and the dot at end. */
-    void draw (juce::Graphics&, const juce::Path& path, juce::Point<float> end);
+    /** The line along path and the dot at end; dimmed to a faint trace while not heard. */
+    void draw (juce::Graphics&, const juce::Path& path, juce::Point<float> end, bool heard = true);
+
+    /** How strongly a line nobody hears is drawn. */
+    inline constexpr float unheardAlpha = 0.3f;
 
     /** The outline a control gets while the source under the mouse moves it. */
     void drawHighlight (juce::Graphics&, const juce::Path& outline);
@@ -54,14 +57,16 @@ public:
 
     int getTarget() const noexcept { return modulationTarget; }
 
-    /** Shows the line to the normalised position end (0..1 along the track). Repaints,
-        and returns true, only when that moves it by a visible amount or shows it. */
-    bool showModulation (float end) override;
+    /** Shows the line to the normalised position end (0..1 along the track), dimmed
+        while not heard. Repaints, and returns true, only when that moves it by a visible
+        amount, shows it, or dims or lights it. */
+    bool showModulation (float end, bool heard) override;
 
     /** Hides the line; returns true (and repaints) if it was shown. */
     bool hideModulation() override;
 
     bool isModulationShown() const noexcept { return shown; }
+    bool isModulationHeard() const noexcept { return shown && heard; }
     float getModulationEnd() const noexcept { return shownEnd; }
 
     /** Repaints caused by the line and the outline since construction (for tests). */
@@ -90,7 +95,7 @@ private:
     float angleOf (float normalised) const noexcept;
 
     const int modulationTarget;
-    bool shown = false;
+    bool shown = false, heard = true;
     float shownEnd = 0.0f;
     bool highlighted = false;
     int repaints = 0;

@@ -10,14 +10,15 @@ namespace
 constexpr float endInset = 4.0f;
 }
 
-bool ModulationBar::showModulation (float gain)
+bool ModulationBar::showModulation (float gain, bool isHeard)
 {
     gain = juce::jlimit (0.0f, maxGain, gain);
 
-    if (shown && std::abs (gain - shownGain) < maxGain * ModulatedSlider::visibleStep)
+    if (shown && heard == isHeard && std::abs (gain - shownGain) < maxGain * ModulatedSlider::visibleStep)
         return false;
 
     shown = true;
+    heard = isHeard;
     shownGain = gain;
     update();
     return true;
@@ -90,6 +91,6 @@ void ModulationBar::paint (juce::Graphics& g)
         juce::Path line;
         line.startNewSubPath (unity);
         line.lineTo (gainPoint (shownGain));
-        ModulationMark::draw (g, line, gainPoint (shownGain));
+        ModulationMark::draw (g, line, gainPoint (shownGain), heard);
     }
 }

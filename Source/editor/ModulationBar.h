@@ -18,11 +18,12 @@ public:
     static constexpr float maxGain = 2.0f;
 
     /** Shows the gain factor (repaints and returns true only for a visible change). */
-    bool showModulation (float gain) override;
+    bool showModulation (float gain, bool heard) override;
     bool hideModulation() override;
 
     /** Whether the bar draws anything: while the gain moves or while highlighted. */
     bool isGainShown() const noexcept { return shown; }
+    bool isGainHeard() const noexcept { return shown && heard; }
     float getShownGain() const noexcept { return shownGain; }
     int getModulationRepaints() const noexcept { return repaints; }
 
@@ -41,7 +42,7 @@ public:
 private:
     void update();
 
-    bool shown = false;
+    bool shown = false, heard = true;
     float shownGain = 1.0f;
     bool highlighted = false;
     int repaints = 0;

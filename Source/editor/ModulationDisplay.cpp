@@ -24,10 +24,10 @@ void ModulationDisplay::update()
         if (indicator == nullptr)
             continue;
 
-        const float end = readout.applied (t);
+        const float end = readout.reached (t);
 
         if (readout.isMoving (t) && std::isfinite (end))
-            indicator->showModulation (end);
+            indicator->showModulation (end, readout.isHeard (t));
         else
             indicator->hideModulation();
     }

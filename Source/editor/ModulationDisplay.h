@@ -18,7 +18,8 @@ public:
     /** Lets indicator show target's modulation; it must outlive the display's use of it. */
     void add (int target, ModulationIndicator&);
 
-    /** Shows what each target's stage took while the target moves, hides it otherwise. */
+    /** Shows what each target's stage took while the target moves (dimmed where nobody
+        hears it), hides it otherwise. */
     void update();
 
     /** Outlines the control that source (0..12) moves; -1 outlines nothing. */

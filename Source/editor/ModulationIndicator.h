@@ -5,8 +5,8 @@
 #include <functional>
 
 /** A control that shows the modulation of one target: the value the target's audio
-    stage took, an outline while the source under the mouse moves it, and a tooltip that
-    says who moves it. ModulationDisplay feeds every indicator on the panel; the control
+    stage took (dimmed while nobody hears it), an outline while the source under the
+    mouse moves it, and a tooltip that says who moves it. ModulationDisplay feeds every indicator on the panel; the control
     only draws what it is told. Message thread. */
 class ModulationIndicator
 {
@@ -14,8 +14,10 @@ public:
     virtual ~ModulationIndicator() = default;
 
     /** Shows the value the stage took (a normalised position; for "Volume" the gain
-        factor). Repaints, and returns true, only for a visible change or when it appears. */
-    virtual bool showModulation (float applied) = 0;
+        factor), clearly dimmed while it is not heard (its module switched off, the
+        effects bypassed). Repaints, and returns true, only for a visible change, when
+        it appears or when it dims or lights up. */
+    virtual bool showModulation (float applied, bool heard) = 0;
 
     /** Shows none; returns true (and repaints) if one was shown. */
     virtual bool hideModulation() = 0;

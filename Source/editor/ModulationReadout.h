@@ -32,6 +32,14 @@ public:
         its parameter, for "Volume" the gain factor 0..2. NaN before the first block. */
     float applied (int target) const noexcept;
 
+    /** Whether anyone hears the target move now: the effects are not bypassed and its
+        module is switched on ("Morph" moves the field, so only the morph switch counts). */
+    bool isHeard (int target) const noexcept;
+
+    /** Where the target is taken: what its stage took in the last block; while the
+        effects are bypassed no stage runs, so where the published sum would take it. */
+    float reached (int target) const noexcept;
+
     /** The target a source is routed to now (its target parameter); none for -1. */
     int targetOfSource (int source) const noexcept;
 
@@ -41,7 +49,8 @@ public:
         float amount; // depth x value, the source's part of the sum
     };
 
-    /** The sources whose last tick went to target, in source order; returns how many. */
+    /** The sources whose last tick went to target with a depth other than 0, in source
+        order; returns how many. */
     int sharesOf (int target, std::array<Share, TendraMod::numSources>& shares) const noexcept;
 
     /** "Filter Cutoff 1.24 kHz (set 800 Hz) · P1 +0.21 · Scan 2 -0.05": the value the stage
@@ -55,6 +64,8 @@ public:
 
 private:
     TendraAudioProcessor& processor;
-    std::array<std::atomic<float>*, TendraMod::numSources> sourceTargets {};
+    std::array<std::atomic<float>*, TendraMod::numSources> sourceTargets {}, sourceDepths {};
     std::array<juce::RangedAudioParameter*, TendraMod::numTargets> parameters {};
+    std::array<std::atomic<float>*, TendraMod::numTargets> moduleSwitches {};
+    std::atomic<float>* bypass = nullptr;
 };

@@ -12,7 +12,10 @@ int scaled (int logical, double scale) { return juce::roundToInt (logical * scal
 TendraAudioProcessorEditor::TendraAudioProcessorEditor (TendraAudioProcessor& p)
     : juce::AudioProcessorEditor (p), content (p)
 {
+    // The window, its tooltips and its corner in Tendra's look, like the content.
+    setLookAndFeel (&content.getLook());
     addAndMakeVisible (content);
+    tooltipWindow.setOpaque (false); // its rounded corners show the panel
     content.onScaleChosen = [this] (double scale) { chooseScale (scale); };
 
     setResizable (true, true);
@@ -31,12 +34,49 @@ void TendraAudioProcessorEditor::chooseScale (double scale)
     setSize (scaled (logicalWidth, scale), scaled (logicalHeight, scale));
     settingsProblem = UserSettings::saveWindowScale (scale);
 
+    // The standalone's window grows to the right and down with its editor; a host places
+    // its own windows. Once now and once after the window has followed the new size.
+    keepStandaloneWindowOnScreen();
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<TendraAudioProcessorEditor> (this)]
+    {
+        if (safe != nullptr)
+            safe->keepStandaloneWindowOnScreen();
+    });
+
     if (settingsProblem.isNotEmpty() && isShowing())
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Window size",
-                                                "Tendra could not remember this window size: " + settingsProblem + ".", {}, this);
+                                                "Tendra could not remember this window size: " + settingsProblem + ".", {}, &content);
 }
 
-TendraAudioProcessorEditor::~TendraAudioProcessorEditor() = default;
+juce::Rectangle<int> TendraAudioProcessorEditor::keptOnScreen (juce::Rectangle<int> window, juce::Rectangle<int> screen)
+{
+    const int x = juce::jlimit (screen.getX(), juce::jmax (screen.getX(), screen.getRight() - window.getWidth()), window.getX());
+    const int y = juce::jlimit (screen.getY(), juce::jmax (screen.getY(), screen.getBottom() - window.getHeight()), window.getY());
+    return window.withPosition (x, y);
+}
+
+void TendraAudioProcessorEditor::keepStandaloneWindowOnScreen()
+{
+    if (processor.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
+        return;
+
+    auto* window = dynamic_cast<juce::ResizableWindow*> (getTopLevelComponent());
+
+    if (window == nullptr || ! window->isOnDesktop())
+        return;
+
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window->getBounds()))
+    {
+        const auto placed = keptOnScreen (window->getBounds(), display->userArea);
+        if (placed != window->getBounds())
+            window->setTopLeftPosition (placed.getPosition());
+    }
+}
+
+TendraAudioProcessorEditor::~TendraAudioProcessorEditor()
+{
+    setLookAndFeel (nullptr);
+}
 
 void TendraAudioProcessorEditor::paint (juce::Graphics& g)
 {

@@ -31,10 +31,17 @@ public:
         user; a settings file that cannot be written is reported, the size still changes. */
     void chooseScale (double scale);
 
+    /** Where a window goes so that it stays on screen: moved, never resized, as far as
+        needed to fit; a window larger than the screen keeps its top left (its title bar)
+        on it. */
+    static juce::Rectangle<int> keptOnScreen (juce::Rectangle<int> window, juce::Rectangle<int> screen);
+
     /** Why the last chosen scale could not be remembered; empty when it was. */
     const juce::String& getSettingsProblem() const noexcept { return settingsProblem; }
 
 private:
+    void keepStandaloneWindowOnScreen();
+
     TendraContent content;
     juce::String settingsProblem;
 

@@ -1,6 +1,7 @@
 #include "editor/PresetMenu.h"
 
 #include "editor/ControlStyle.h"
+#include "editor/TendraLook.h"
 #include "presets/TendraPresets.h"
 #include "processor/PluginProcessor.h"
 
@@ -149,14 +150,16 @@ void PresetMenu::tell (const juce::String& title, const juce::String& message)
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message, {}, &canvas);
 }
 
-// Dialogs are asynchronous: the window never runs a modal loop of its own. The menu
-// lives as long as the canvas, so a pointer to the canvas tells whether it is still there.
+// Dialogs are asynchronous: the window never runs a modal loop of its own. They open on
+// the canvas, which deletes them when it goes; the menu lives as long as the canvas, so a
+// pointer to the canvas tells whether it is still there.
 void PresetMenu::askForPresetName()
 {
     auto* dialog = new juce::AlertWindow ("Save preset", "A name for this preset:", juce::MessageBoxIconType::NoIcon, &canvas);
     dialog->addTextEditor ("name", chosenUserPreset.existsAsFile() ? chosenPresetName : juce::String());
     dialog->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
     dialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    TendraLook::placeDialog (*dialog, canvas);
 
     const juce::Component::SafePointer<juce::Component> safe (&canvas);
     dialog->enterModalState (true, juce::ModalCallbackFunction::create ([this, safe, dialog] (int result)
@@ -186,6 +189,10 @@ void PresetMenu::askForPresetName()
         else
             save();
     }), true);
+
+    // Typing a name and Enter saves: the name field has the keys from the start.
+    if (auto* field = dialog->getTextEditor ("name"))
+        field->grabKeyboardFocus();
 }
 
 void PresetMenu::askToDeletePreset()

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "editor/TendraLook.h"
 
-/** The default look for the pages' and the strip's selectors, with a smaller arrow and
+/** Tendra's look for the pages' and the strip's selectors, with a smaller arrow and
     font: the default leaves a 44 to 60 pixel wide box no room for its text, so "P1-P2",
     "Average" or "1/8." would show as "...". Faces, outlines and colours stay the
-    default's. */
-class SelectorLook : public juce::LookAndFeel_V4
+    boxes' own; their menus are Tendra's. */
+class SelectorLook : public TendraLook
 {
 public:
     void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown,

@@ -14,7 +14,8 @@ TendraContent::TendraContent (TendraAudioProcessor& p)
       fieldControls (p, *this),
       pages (p, *this, fieldView),
       controls (p.apvts, *this),
-      modulation (p)
+      modulation (p),
+      values (*this, controls.knobsAndSliders())
 {
     logo = juce::ImageCache::getFromMemory (BinaryData::ostrand_icon_png, BinaryData::ostrand_icon_pngSize);
 
@@ -37,6 +38,10 @@ TendraContent::TendraContent (TendraAudioProcessor& p)
     fieldView.onProbeHover = [this] (int probe) { setHoveredSource (probe); };
     addMouseListener (this, true);
 
+    // Menus and dialogs open on the canvas: inside the window, at its scale, in its look.
+    TendraLook::markAsCanvas (*this);
+    setLookAndFeel (&look);
+
     pages.showFirstPage();
     setWantsKeyboardFocus (true); // for undo and redo from the keyboard
     startTimer (66);
@@ -45,6 +50,41 @@ TendraContent::TendraContent (TendraAudioProcessor& p)
 TendraContent::~TendraContent()
 {
     removeMouseListener (this);
+    closePopups();
+    setLookAndFeel (nullptr);
+}
+
+bool TendraContent::isPlaced (const juce::Component* component) const
+{
+    for (const auto& place : places)
+        if (place.first == component || place.first->isParentOf (component))
+            return true;
+
+    return false;
+}
+
+// What the canvas holds beyond its own widgets are the menus and dialogs opened on it:
+// they go with it, before its look. A dialog is deleted at once (its callback is told
+// 0); menus are dismissed, which is how the framework lets them go.
+void TendraContent::closePopups()
+{
+    bool menuOpen = false;
+
+    for (int i = getNumChildComponents(); --i >= 0;)
+    {
+        auto* child = getChildComponent (i);
+
+        if (isPlaced (child) || child == &values.getPopupComponent())
+            continue;
+
+        if (auto* dialog = dynamic_cast<juce::AlertWindow*> (child))
+            delete dialog;
+        else
+            menuOpen = true;
+    }
+
+    if (menuOpen)
+        juce::PopupMenu::dismissAllActiveMenus();
 }
 
 void TendraContent::paint (juce::Graphics& g)
@@ -73,8 +113,10 @@ void TendraContent::setParamValue (const juce::String& id, float value)
 
 void TendraContent::hoverAt (const juce::MouseEvent& event)
 {
-    // The field view reports its probes itself.
+    // The field view reports its probes itself; a menu or dialog over a row is no row.
     if (event.eventComponent == &fieldView || fieldView.isParentOf (event.eventComponent))
+        return;
+    if (event.eventComponent != this && ! isPlaced (event.eventComponent))
         return;
 
     const auto position = event.getEventRelativeTo (this).position.toInt();

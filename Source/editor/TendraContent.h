@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/BoundControls.h"
+#include "editor/ControlValues.h"
 #include "editor/FieldControls.h"
 #include "editor/FieldView.h"
 #include "editor/HeaderControls.h"
@@ -15,6 +16,7 @@
 #include "editor/ModulationDisplay.h"
 #include "editor/PresetMenu.h"
 #include "editor/RoutingPages.h"
+#include "editor/TendraLook.h"
 
 class TendraAudioProcessor;
 
@@ -64,6 +66,12 @@ public:
 
     FieldView& getFieldView() noexcept { return fieldView; }
 
+    /** The knobs' and sliders' value popups. */
+    ControlValues& getControlValues() noexcept { return values; }
+
+    /** Tendra's look, which the canvas and every child use; the editor sets it too. */
+    TendraLook& getLook() noexcept { return look; }
+
     /** Called with the scale picked from the header's size menu (0.75 .. 2). */
     std::function<void (double)> onScaleChosen;
 
@@ -92,10 +100,15 @@ public:
 
 private:
     void hoverAt (const juce::MouseEvent&);
+    bool isPlaced (const juce::Component*) const;
+    void closePopups();
 
     TendraAudioProcessor& processor;
     HeaderType headerType;
     juce::Image logo;
+
+    // Before the rooms: every widget and popup draws with it, so it goes last.
+    TendraLook look;
 
     // The rooms, in the order their widgets are stacked on the canvas.
     FieldView fieldView;
@@ -106,6 +119,7 @@ private:
     BoundControls controls;
     ModulationBar volumeBar;
     ModulationDisplay modulation;
+    ControlValues values; // its popup over everything else
 
     // Every control and widget with its place, from the table.
     std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> places;

@@ -122,8 +122,9 @@ TEST_F (Controls, TextsAndColoursOfCaptionsAndToggles)
     processor.setParam (ParamId::midiSourceCc (0), 99.0f);
     EXPECT_EQ (get<juce::Label> (ControlTable::captionId (ParamId::midiSourceEnable (0))).getText(), "Probe 1  CC 20");
 
-    EXPECT_EQ (get<juce::Label> ("P3").findColour (juce::Label::textColourId), Theme::accentSage);
-    EXPECT_EQ (get<juce::Label> ("S1").findColour (juce::Label::textColourId), Theme::accentTeal);
+    // The labels take their colours' hues, in shades dark enough to read (TendraLookTest).
+    EXPECT_NEAR (get<juce::Label> ("P3").findColour (juce::Label::textColourId).getHue(), Theme::accentSage.getHue(), 0.02f);
+    EXPECT_NEAR (get<juce::Label> ("S1").findColour (juce::Label::textColourId).getHue(), Theme::accentTeal.getHue(), 0.02f);
     EXPECT_EQ (get<juce::Slider> (ParamId::probeDepth (3)).findColour (juce::Slider::rotarySliderFillColourId), Theme::accentTeal);
     EXPECT_EQ (get<juce::Slider> (ParamId::delayTime).findColour (juce::Slider::rotarySliderFillColourId), Theme::accentMustard);
     EXPECT_EQ (get<juce::Button> (ParamId::scanSync (1)).findColour (juce::ToggleButton::tickColourId), Theme::accentMustard);

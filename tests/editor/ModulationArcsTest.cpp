@@ -380,3 +380,110 @@ TEST_F (ModulationArcs, VolumeShowsOnItsBarAndMorphOnTheSliderTrack)
     EXPECT_FALSE (bar.isGainShown());
     EXPECT_FALSE (slider.isModulationShown());
 }
+
+// Nobody hears a target whose module is switched off, nor any effect while bypassed: its
+// line dims to a faint trace (no light tone at full strength) and still shows where the
+// target is taken; under bypass it keeps following the field instead of standing still.
+TEST_F (ModulationArcs, ArcsDimWhileTheirModuleIsOffOrTheEffectsAreBypassed)
+{
+    auto& knob = get (ParamId::filtCutoff);
+    route (0, filterCutoff, 0.5f);
+    settle();
+    ASSERT_TRUE (knob.isModulationHeard());
+    ASSERT_GT (markedPositions (knob), 20);
+
+    struct Case
+    {
+        const char* what;
+        const char* parameter;
+    };
+
+    for (const auto c : { Case { "filter switched off", ParamId::filterEnable }, Case { "bypassed", ParamId::bypass } })
+    {
+        SCOPED_TRACE (c.what);
+        const bool switchOff = juce::String (c.parameter) == ParamId::filterEnable;
+        p.setParam (c.parameter, switchOff ? 0.0f : 1.0f);
+        settle();
+
+        ASSERT_TRUE (knob.isModulationShown());
+        EXPECT_FALSE (knob.isModulationHeard());
+        EXPECT_EQ (markedPositions (knob), 0) << "a line at full strength";
+        EXPECT_TRUE (knob.getTooltip().contains (switchOff ? "switched off" : "bypassed")) << knob.getTooltip();
+
+        // Where the field takes the cutoff now, also while no stage publishes it.
+        paintField (0.35f);
+        settle();
+        const float expected = juce::jlimit (0.0f, 1.0f, p.apvts.getParameter (ParamId::filtCutoff)->getValue()
+                                                            + p.modulation.modSum[filterCutoff].load());
+        EXPECT_NEAR (knob.getModulationEnd(), expected, 0.02f);
+
+        p.setParam (c.parameter, switchOff ? 1.0f : 0.0f);
+        paintField (0.2f);
+        settle();
+        EXPECT_TRUE (knob.isModulationHeard());
+        EXPECT_GT (markedPositions (knob), 20);
+    }
+
+    // The morph moves the field, which bypass does not stop: its line stays lit.
+    route (2, morph, 0.5f);
+    p.setParam (ParamId::bypass, 1.0f);
+    settle();
+    EXPECT_TRUE (get (ParamId::morph).isModulationHeard());
+    p.setParam (ParamId::bypass, 0.0f);
+
+    // The Volume bar follows the stereo module's switch.
+    route (3, volume, 0.5f);
+    p.setParam (ParamId::stereoEnable, 0.0f);
+    settle();
+    EXPECT_TRUE (content->getVolumeBar().isGainShown());
+    EXPECT_FALSE (content->getVolumeBar().isGainHeard());
+}
+
+TEST_F (ModulationArcs, TheTooltipListsOnlySourcesRoutedWithADepth)
+{
+    route (0, filterCutoff, 0.5f);
+    route (1, filterCutoff, 0.0f); // routed, but moves nothing
+    p.setParam (ParamId::scanTarget (0), (float) filterCutoff);
+    p.setParam (ParamId::scanDepth (0), 0.0f);
+    settle();
+
+    const auto tip = get (ParamId::filtCutoff).getTooltip();
+    EXPECT_TRUE (tip.contains ("P1 +0.22")) << tip;
+    EXPECT_FALSE (tip.contains ("P2")) << tip;
+    EXPECT_FALSE (tip.contains ("Scan 1")) << tip;
+}
+
+// The MIDI page's rows, two columns of sources, outline what their source moves, like
+// the other pages' rows; a row in one column never counts for the other.
+TEST_F (ModulationArcs, HoveringAMidiRowHighlightsTheControlItsSourceMoves)
+{
+    p.setParam (ParamId::probeTarget (2), (float) reverbMix);
+    p.setParam (ParamId::scanTarget (0), (float) width);
+    content->setTab (ControlTable::midiPage);
+    SimulatedMouse mouse (*content);
+
+    struct Case
+    {
+        int source;
+        const char* moved;
+        const char* notMoved;
+    };
+
+    for (const auto c : { Case { 2, ParamId::reverbMix, ParamId::stereoWidth }, Case { 8, ParamId::stereoWidth, ParamId::reverbMix } })
+    {
+        SCOPED_TRACE (c.source);
+        const auto toggle = content->findChildWithID (ParamId::midiSourceEnable (c.source))->getBounds();
+        const auto caption = content->findChildWithID (ControlTable::captionId (ParamId::midiSourceEnable (c.source)))->getBounds();
+
+        for (auto at : { toggle.getCentre(), caption.getCentre(), juce::Point<int> (caption.getRight() - 2, caption.getCentreY()) })
+        {
+            mouse.move (at.toFloat());
+            EXPECT_TRUE (get (c.moved).isHighlighted()) << at.toString();
+            EXPECT_FALSE (get (c.notMoved).isHighlighted()) << at.toString();
+        }
+    }
+
+    mouse.move (content->findChildWithID (ParamId::midiOutEnable)->getBounds().getCentre().toFloat()); // no source's row
+    EXPECT_FALSE (get (ParamId::reverbMix).isHighlighted());
+    EXPECT_FALSE (get (ParamId::stereoWidth).isHighlighted());
+}

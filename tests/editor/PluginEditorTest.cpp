@@ -271,3 +271,28 @@ TEST (EditorWindow, TheSizeMenuOffersSixScalesAndTicksTheNearest)
         EXPECT_EQ (ticked, (std::vector<int> { nearest })) << scale;
     }
 }
+
+// The standalone's window grows right and down when a larger size is chosen; it is then
+// moved, never resized, back onto the screen, its title bar always on it.
+TEST (EditorWindow, AWindowIsMovedBackOntoTheScreenNeverResized)
+{
+    const juce::Rectangle<int> screen (0, 24, 1920, 1056); // a panel at the top
+
+    struct Case
+    {
+        const char* what;
+        juce::Rectangle<int> window, expected;
+    };
+
+    const Case cases[] {
+        { "inside", { 100, 100, 920, 640 }, { 100, 100, 920, 640 } },
+        { "grown past the right and the bottom", { 1200, 400, 1840, 1240 }, { 80, 24, 1840, 1240 } },
+        { "grown past the right", { 1500, 100, 1150, 790 }, { 770, 100, 1150, 790 } },
+        { "grown past the bottom", { 100, 600, 1150, 790 }, { 100, 290, 1150, 790 } },
+        { "above and left of the screen", { -50, 0, 920, 640 }, { 0, 24, 920, 640 } },
+        { "larger than the screen", { 300, 300, 2000, 1300 }, { 0, 24, 2000, 1300 } },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (TendraAudioProcessorEditor::keptOnScreen (c.window, screen), c.expected) << c.what;
+}

@@ -64,6 +64,45 @@ inline void pumpFor (int ms)
     pumpUntil ([] { return false; }, ms);
 }
 
+/** A screen for menus while it lives: a menu places itself on a screen, and without a
+    display there is none, so one as large as the largest window is made up (and taken
+    away again). With a display it changes nothing. */
+class ScopedScreen
+{
+public:
+    ScopedScreen()
+    {
+        if (displays().displays.isEmpty())
+        {
+            juce::Displays::Display screen;
+            screen.totalArea = screen.userArea = { 0, 0, 2048, 1536 };
+            screen.isMain = true;
+            displays().displays.add (screen);
+            madeUp = true;
+        }
+    }
+
+    ~ScopedScreen()
+    {
+        if (madeUp)
+            displays().displays.clear();
+    }
+
+private:
+    static juce::Displays& displays() { return const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays()); }
+    bool madeUp = false;
+};
+
+/** The visible children of parent that no ID names: menus and dialogs opened on it. */
+inline juce::Array<juce::Component*> popupsOn (juce::Component& parent)
+{
+    juce::Array<juce::Component*> popups;
+    for (auto* c : parent.getChildren())
+        if (c->getComponentID().isEmpty() && c->isVisible())
+            popups.add (c);
+    return popups;
+}
+
 /** The child of parent with the given component ID, as a T; fails the test otherwise. */
 template <typename T>
 T& child (juce::Component& parent, const juce::String& id)
