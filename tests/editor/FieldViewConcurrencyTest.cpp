@@ -3,6 +3,8 @@
 #include "editor/FieldView.h"
 #include "support/SimulatedMouse.h"
 #include "support/StateHelpers.h"
+#include "processor/PluginProcessor.h"
+#include "state/ParameterIds.h"
 
 #include <atomic>
 #include <thread>
@@ -94,4 +96,54 @@ TEST (ScanPathCrossing, PaintsStrokesAndCopiesWhileAnotherThreadLoadsStates)
     loader.join();
     EXPECT_EQ (wholeCopies, frames);
     EXPECT_GE (frames, 20);
+}
+
+// A hand paints strokes on the message thread while the audio thread runs blocks: every
+// spot the view queued lands in the field once, none is lost but for a full queue, and
+// nothing races. Run under ThreadSanitizer too.
+TEST (PaintingConcurrency, StrokesPaintedWhileBlocksRunEachLandOnce)
+{
+    TendraAudioProcessor p;
+    p.setParam (ParamId::rain, 0.0f);
+    p.setParam (ParamId::reactEnable, 0.0f);
+    p.prepareToPlay (48000.0, 64);
+
+    FieldView view (p);
+    view.setBounds (0, 0, 584, 396);
+    SimulatedMouse mouse (view);
+
+    std::atomic<bool> painting { true };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 64);
+        juce::MidiBuffer midi;
+
+        while (painting.load())
+        {
+            buffer.clear();
+            p.processBlock (buffer, midi);
+        }
+
+        buffer.clear();
+        p.processBlock (buffer, midi); // the last spots in
+    });
+
+    const auto rightButton = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+
+    for (int stroke = 0; stroke < 40; ++stroke)
+    {
+        mouse.down ({ 20.0f, 20.0f + 8.0f * (float) stroke }, rightButton);
+        for (int step = 1; step <= 20; ++step)
+            mouse.drag ({ 20.0f + 27.0f * (float) step, 20.0f + 8.0f * (float) stroke });
+        mouse.up ({ 560.0f, 20.0f + 8.0f * (float) stroke });
+        juce::Thread::sleep (1);
+    }
+
+    painting = false;
+    audio.join();
+
+    // 540 pixels at 5 cells a spot, over 40 strokes: about 24 spots each.
+    EXPECT_GT (p.injectCount.load(), 40 * 20);
+    EXPECT_LE (p.injectCount.load(), 40 * 26);
+    EXPECT_EQ (p.paintedSpots.waiting(), 0);
 }
