@@ -99,8 +99,9 @@ TEST (ScanPathCrossing, PaintsStrokesAndCopiesWhileAnotherThreadLoadsStates)
 }
 
 // A hand paints strokes on the message thread while the audio thread runs blocks: every
-// spot the view queued lands in the field once, none is lost but for a full queue, and
-// nothing races. Run under ThreadSanitizer too.
+// spot the view queued lands in the field exactly once, and nothing races. (Each stroke
+// waits for the last to land, so the ring never fills and drops one.) Run under
+// ThreadSanitizer too.
 TEST (PaintingConcurrency, StrokesPaintedWhileBlocksRunEachLandOnce)
 {
     TendraAudioProcessor p;
@@ -111,6 +112,22 @@ TEST (PaintingConcurrency, StrokesPaintedWhileBlocksRunEachLandOnce)
     FieldView view (p);
     view.setBounds (0, 0, 584, 396);
     SimulatedMouse mouse (view);
+    const auto rightButton = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+
+    auto paintStroke = [&] (int stroke)
+    {
+        const float y = 20.0f + 8.0f * (float) stroke;
+        mouse.down ({ 20.0f, y }, rightButton);
+        for (int step = 1; step <= 20; ++step)
+            mouse.drag ({ 20.0f + 27.0f * (float) step, y });
+        mouse.up ({ 560.0f, y });
+    };
+
+    // How many spots one stroke queues, before the audio thread runs.
+    paintStroke (0);
+    const int perStroke = p.paintedSpots.waiting();
+    p.paintedSpots.takeAll ([] (PaintedSpots::Spot) {});
+    ASSERT_GT (perStroke, 20);
 
     std::atomic<bool> painting { true };
     std::thread audio ([&]
@@ -123,27 +140,17 @@ TEST (PaintingConcurrency, StrokesPaintedWhileBlocksRunEachLandOnce)
             buffer.clear();
             p.processBlock (buffer, midi);
         }
-
-        buffer.clear();
-        p.processBlock (buffer, midi); // the last spots in
     });
-
-    const auto rightButton = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
 
     for (int stroke = 0; stroke < 40; ++stroke)
     {
-        mouse.down ({ 20.0f, 20.0f + 8.0f * (float) stroke }, rightButton);
-        for (int step = 1; step <= 20; ++step)
-            mouse.drag ({ 20.0f + 27.0f * (float) step, 20.0f + 8.0f * (float) stroke });
-        mouse.up ({ 560.0f, 20.0f + 8.0f * (float) stroke });
-        juce::Thread::sleep (1);
+        paintStroke (stroke);
+        while (p.paintedSpots.waiting() > 0)
+            juce::Thread::yield();
     }
 
     painting = false;
     audio.join();
 
-    // 540 pixels at 5 cells a spot, over 40 strokes: about 24 spots each.
-    EXPECT_GT (p.injectCount.load(), 40 * 20);
-    EXPECT_LE (p.injectCount.load(), 40 * 26);
-    EXPECT_EQ (p.paintedSpots.waiting(), 0);
+    EXPECT_EQ (p.injectCount.load(), 40 * perStroke);
 }
