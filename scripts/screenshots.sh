@@ -177,8 +177,13 @@ shot_as_is() {
 fail() { log "FAILED: $*"; exit 1; }
 
 start_audio() {
-    export JACK_DEFAULT_SERVER="tendra-screenshots-$$"
-    jackd --no-realtime -d dummy -r 48000 -p 512 >"$scratch/jack.log" 2>&1 &
+    # One fixed name, taken in turn: a server killed before it could leave keeps its
+    # entry in JACK's registry of eight until one of the same name starts.
+    export JACK_DEFAULT_SERVER="tendra-screenshots"
+    exec 8> "${TMPDIR:-/tmp}/$JACK_DEFAULT_SERVER.lock"
+    flock -w 300 8 || { log "another screenshots run held the JACK server for five minutes"; exit 1; }
+    pkill -f -- "jackd --no-realtime -n $JACK_DEFAULT_SERVER " 2>/dev/null && sleep 0.5
+    jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >"$scratch/jack.log" 2>&1 &
     jack_pid=$!
     for _ in $(seq 50); do
         jack_lsp >/dev/null 2>&1 && return 0

@@ -5,11 +5,25 @@
 # and every client started here are stopped.
 # Usage: jalv-run.sh LV2_DIR (the folder holding Tendra.lv2)
 set -uo pipefail
+
+# JACK keeps its registry and sockets in /dev/shm, and a server killed before it could
+# leave keeps one of the registry's eight places for good: given the right, the test
+# runs with a /dev/shm of its own, which vanishes with it.
+if [ -z "${TENDRA_PRIVATE_SHM:-}" ] && unshare --mount true 2> /dev/null; then
+    exec unshare --mount bash -c 'mount -t tmpfs tmpfs /dev/shm && TENDRA_PRIVATE_SHM=1 exec bash "$0" "$@"' "$0" "$@"
+fi
+
 lv2_dir="$1"
 uri="https://tendra.dev/plugins/tendra"
 work=$(mktemp -d)
 
-export JACK_DEFAULT_SERVER="tendra-test-$$"
+# Without a /dev/shm of its own, one fixed name taken in turn: a stale entry is taken
+# back when a server of the same name starts, and a server left behind by an earlier
+# run that was killed is stopped first.
+export JACK_DEFAULT_SERVER="tendra-jalv-test"
+exec 9> "${TMPDIR:-/tmp}/$JACK_DEFAULT_SERVER.lock"
+flock -w 120 9 || { echo "FAILED: another jalv test held the JACK server for two minutes"; exit 1; }
+pkill -f -- "jackd --no-realtime -n $JACK_DEFAULT_SERVER " 2>/dev/null && sleep 0.5
 export JACK_NO_START_SERVER=1        # clients never start a server of their own
 export JACK_NO_AUDIO_RESERVATION=1   # no D-Bus device reservation on a headless machine
 export LV2_PATH="$lv2_dir"
