@@ -53,6 +53,10 @@ set_tests_properties(StandaloneWithoutDisplaySaysSo PROPERTIES
 add_test(NAME SubsystemsIncludeNoProcessorOrEditor
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}/Source
             -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/CheckLayering.cmake")
+# The processor's reset for fuzzing is the fuzz harness's alone.
+add_test(NAME OnlyTheFuzzHarnessResetsTheProcessor
+    COMMAND ${CMAKE_COMMAND} -DREPO_DIR=${CMAKE_CURRENT_SOURCE_DIR}
+            -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/CheckFuzzReset.cmake")
 include(HostTests)
 
 # tendra-render as a process: exit statuses, stderr, the progress bar on a terminal only.
