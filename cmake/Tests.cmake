@@ -18,6 +18,24 @@ gtest_discover_tests(TendraTests DISCOVERY_TIMEOUT 60)
 # The state reader's fuzz corpus and crash reproducers are replayed by the tests.
 target_compile_definitions(TendraTests PRIVATE TENDRA_FUZZ_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fuzz")
 
+# Saved states as earlier versions wrote them, each with the fingerprint of its sound
+# (tests/state/saved-states, SavedStates.*). write-saved-states adds states (never
+# rewrites one); write-fingerprints, through scripts/fingerprints.sh, writes every
+# fingerprint again when the sound changes on purpose.
+set(tendra_saved_states "${CMAKE_CURRENT_SOURCE_DIR}/tests/state/saved-states")
+target_compile_definitions(TendraTests PRIVATE TENDRA_SAVED_STATES_DIR="${tendra_saved_states}")
+
+foreach(tool write-saved-states:SavedStatesWriter write-fingerprints:FingerprintWriter)
+    string(REPLACE ":" ";" parts "${tool}")
+    list(GET parts 0 name)
+    list(GET parts 1 file)
+    add_executable(${name} tests/state/${file}.cpp)
+    target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
+    target_compile_definitions(${name} PRIVATE TENDRA_SAVED_STATES_DIR="${tendra_saved_states}")
+    tendra_link_core(${name})
+    tendra_warn_target(${name})
+endforeach()
+
 # Pictures the rendering tests leave behind for a person to look at.
 target_compile_definitions(TendraTests PRIVATE TENDRA_ARTEFACT_DIR="${CMAKE_BINARY_DIR}/artefacts")
 
@@ -44,6 +62,10 @@ endif()
 add_test(NAME SubsystemsIncludeNoProcessorOrEditor
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}/Source
             -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/CheckLayering.cmake")
+# The processor's reset for fuzzing is the fuzz harness's alone.
+add_test(NAME OnlyTheFuzzHarnessResetsTheProcessor
+    COMMAND ${CMAKE_COMMAND} -DREPO_DIR=${CMAKE_CURRENT_SOURCE_DIR}
+            -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/CheckFuzzReset.cmake")
 include(HostTests)
 
 # tendra-render as a process: exit statuses, stderr, the progress bar on a terminal only.

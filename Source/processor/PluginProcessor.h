@@ -284,6 +284,16 @@ private:
     friend class QuietGestures;
     friend class PatchAction;
 
+    // The fuzz targets run input after input on one processor (tests/support/FuzzProcessor.h)
+    // and bring it back between inputs with the reset below; nothing else may call it.
+    friend class FuzzProcessor;
+
+    /** Everything back to exactly what the constructor left: parameters and their tree, the
+        field, snapshots, scan paths, history, every stage and memory unprepared, the buses
+        at their default layout and no rate or block size. Host calls never do this
+        (prepareToPlay leaves the field alone); only the fuzz targets' harness does. */
+    void resetForFuzzing();
+
     /** Records the patch as it is now as the step before an action named name. */
     void recordStep (const juce::String& name);
 

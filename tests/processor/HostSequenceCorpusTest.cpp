@@ -1,18 +1,21 @@
 #include <gtest/gtest.h>
 
 #include "support/FuzzCorpus.h"
-#include "support/HostSequence.h"
+#include "support/FuzzTargets.h"
 
-// Every seed of the host-call fuzzer and every sequence that once broke the processor.
+// Every input of the host-call fuzzer's corpus and every sequence that once broke the
+// processor, on one processor reset between inputs as the fuzzer runs them.
 TEST (HostSequenceCorpus, SeedsAndReproducersKeepTheHostsPromises)
 {
+    FuzzProcessor processors;
     int replayed = 0;
 
     for (const auto* folder : { "corpus/host", "regressions/host" })
         for (const auto& file : FuzzCorpus::filesIn (folder))
         {
             const auto block = FuzzCorpus::load (file);
-            EXPECT_EQ (HostSequence::run ((const uint8_t*) block.getData(), block.getSize()), "") << file.getFileName();
+            EXPECT_EQ (FuzzTargets::hostSequence (processors, (const uint8_t*) block.getData(), block.getSize()), "")
+                << file.getFileName();
             ++replayed;
         }
 

@@ -3,19 +3,22 @@
 #include "support/FuzzCorpus.h"
 #include "support/StateInvariants.h"
 
-// Every seed of the state reader's fuzzer and every input it ever broke the reader
-// with, through setStateInformation: the processor stays valid, snapshots are
-// untouched or whole, and what it then saves loads back to itself.
+// Every input of the state reader's fuzzer's corpus and every input it ever broke the
+// reader with, through setStateInformation: the processor stays valid, snapshots are
+// untouched or whole, and what it then saves loads back to itself. One processor, reset
+// between inputs, as the fuzzer runs them.
 
 namespace
 {
 void replay (const juce::Array<juce::File>& files)
 {
+    FuzzProcessor processors;
+
     for (const auto& file : files)
     {
         juce::MemoryBlock block;
         ASSERT_TRUE (file.loadFileAsData (block)) << file.getFullPathName();
-        EXPECT_EQ (StateInvariants::checkBlock (block.getData(), (int) block.getSize()), "") << file.getFileName();
+        EXPECT_EQ (StateInvariants::checkBlock (block.getData(), (int) block.getSize(), processors), "") << file.getFileName();
     }
 }
 }

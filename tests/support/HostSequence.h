@@ -6,14 +6,15 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
-/** Reads a byte string as a sequence of host calls on a fresh processor (parameter
-    changes, blocks of any size with any MIDI bytes and any input, state saves and
-    loads, prepare and release, layout changes, snapshot requests, presets, rolls)
+/** Reads a byte string as a sequence of host calls on a processor as a new instance
+    (parameter changes, blocks of any size with any MIDI bytes and any input, state saves
+    and loads, prepare and release, layout changes, snapshot requests, presets, rolls)
     and checks after every block what the host relies on: the output is finite and
-    within the soft clip's bounds (or, while Bypass is on, exactly the input), the
-    field stays within 0..1 and every published value is finite. Shared by the fuzzer
-    and its corpus replay; returns an empty text or what went wrong. */
+    within the soft clip's bounds (or, while Bypass is on, exactly the input), the field
+    stays within 0..1 and every published value is finite. Shared by the fuzzer and its
+    corpus replay; returns an empty text or what went wrong. */
 namespace HostSequence
 {
 class Bytes
@@ -27,6 +28,26 @@ public:
     const uint8_t* data;
     size_t size;
     size_t position = 0;
+};
+
+/** What a run leaves behind, one hash per call and one for the end: the output of every
+    block and its MIDI, every saved state, then the field, the snapshots, the published
+    values and the state. Two runs of the same bytes on processors that start alike give
+    the same trace; the first step that differs says where they parted. */
+struct Trace
+{
+    std::vector<uint64_t> steps;
+
+    void add (const void* data, size_t size)
+    {
+        uint64_t hash = steps.empty() ? 0xcbf29ce484222325ull : steps.back();
+        for (size_t i = 0; i < size; ++i)
+            hash = (hash ^ ((const uint8_t*) data)[i]) * 0x100000001b3ull;
+        steps.push_back (hash);
+    }
+
+    void add (const std::vector<float>& values) { add (values.data(), values.size() * sizeof (float)); }
+    void add (const juce::MemoryBlock& block) { add (block.getData(), block.getSize()); }
 };
 
 inline std::string checkBlock (TendraAudioProcessor& p, const juce::AudioBuffer<float>& in,
@@ -69,129 +90,211 @@ inline std::string checkBlock (TendraAudioProcessor& p, const juce::AudioBuffer<
     return {};
 }
 
-inline std::string run (const uint8_t* data, size_t size)
+/** Samples a sequence may process in all: later blocks are cut short, down to none. Hours
+    of audio are the soak tests' part; the fuzzer's time goes to more sequences. */
+constexpr int sampleBudget = 8192;
+
+/** One run: the processor, the bytes left and what the host keeps between its calls. */
+struct Run
 {
-    TendraAudioProcessor p;
+    Run (TendraAudioProcessor& processor, const uint8_t* data, size_t size, Trace* traceToAddTo)
+        : p (processor), bytes (data, size), trace (traceToAddTo) {}
+
+    TendraAudioProcessor& p;
+    Bytes bytes;
+    Trace* trace = nullptr;
+    int call = 0;
+
     double rate = 48000.0;
     int prepared = 512;
+    int samplesLeft = sampleBudget;
     int channels = 2;
-    p.setRateAndBufferSizeDetails (rate, prepared);
-    p.prepareToPlay (rate, prepared);
-
-    Bytes bytes (data, size);
     juce::MemoryBlock saved;
     juce::AudioBuffer<float> input, buffer;
     juce::MidiBuffer midi;
-    const auto& parameters = p.getParameters();
 
-    for (int op = 0; op < 96 && ! bytes.done(); ++op)
+    void record (const void* data, size_t size)
     {
-        switch (bytes.pick (10))
+        if (trace != nullptr)
+            trace->add (data, size);
+    }
+};
+
+// Each kind of host call reads what it needs from the bytes and returns what broke, if
+// anything.
+
+inline std::string automate (Run& r)
+{
+    const auto& parameters = r.p.getParameters();
+    const int index = r.bytes.pick (parameters.size());
+    parameters[index]->setValueNotifyingHost ((float) r.bytes.next() / 255.0f);
+    return {};
+}
+
+inline std::string processBlock (Run& r)
+{
+    auto& bytes = r.bytes;
+    const int sizes[] = { 0, 1, 2, 63, 64, 511, 512, 513, 1024, 1500, 4096 };
+    const int numSamples = std::min (sizes[bytes.pick ((int) std::size (sizes))], r.samplesLeft);
+    r.samplesLeft -= numSamples;
+    const int numChannels = r.channels + bytes.pick (2) * bytes.pick (3);
+    const int kind = bytes.pick (5);
+    const float odd[] = { 0.0f, NAN, INFINITY, -INFINITY, 1e-40f, 3e38f, 1.5f };
+
+    r.input.setSize (numChannels, numSamples);
+    for (int ch = 0; ch < numChannels; ++ch)
+        for (int i = 0; i < numSamples; ++i)
+            r.input.setSample (ch, i, kind == 0   ? 0.0f
+                                    : kind == 1 ? (float) ((i * 7919 + ch * 104729) % 2000 - 1000) / 1000.0f
+                                    : kind == 2 ? odd[(size_t) ((i + ch) % 7)]
+                                                : (float) (bytes.next() - 128) / 64.0f);
+
+    r.midi.clear();
+    for (int n = bytes.pick (4); --n >= 0;)
+    {
+        const juce::uint8 raw[] = { (juce::uint8) bytes.next(), (juce::uint8) bytes.next(), (juce::uint8) bytes.next() };
+        r.midi.addEvent (raw, 1 + bytes.pick (3), numSamples > 0 ? bytes.next() * numSamples / 256 : 0);
+    }
+
+    r.buffer.makeCopyOf (r.input);
+    const bool bypassed = r.p.apvts.getRawParameterValue (ParamId::bypass)->load() > 0.5f;
+    r.p.processBlock (r.buffer, r.midi);
+
+    for (int ch = 0; ch < r.buffer.getNumChannels(); ++ch)
+        r.record (r.buffer.getReadPointer (ch), (size_t) numSamples * sizeof (float));
+    r.record (r.midi.data.begin(), (size_t) r.midi.data.size());
+
+    if (auto problem = checkBlock (r.p, r.input, r.buffer, bypassed); ! problem.empty())
+        return "block " + std::to_string (r.call) + ": " + problem;
+    return {};
+}
+
+// The host saves, or loads what it saved, or loads damaged bytes.
+inline std::string saveOrLoad (Run& r)
+{
+    auto& bytes = r.bytes;
+
+    if (bytes.pick (2) == 0)
+    {
+        r.saved = StateHelpers::save (r.p);
+        r.record (r.saved.getData(), r.saved.getSize());
+    }
+    else if (bytes.pick (2) == 0)
+    {
+        StateHelpers::load (r.p, r.saved);
+    }
+    else
+    {
+        const int length = std::min (bytes.next() * 4, (int) (bytes.size - bytes.position));
+        r.p.setStateInformation (bytes.data + bytes.position, length);
+        bytes.position += (size_t) length;
+    }
+
+    return {};
+}
+
+// Prepare again, maybe after a release and with another layout.
+inline std::string prepare (Run& r)
+{
+    auto& bytes = r.bytes;
+    const double rates[] = { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 };
+    const int blockSizes[] = { 1, 32, 64, 512, 1024, 4096 };
+    r.rate = rates[bytes.pick (5)];
+    r.prepared = blockSizes[bytes.pick (6)];
+
+    if (bytes.pick (2) == 0)
+    {
+        r.p.releaseResources();
+        r.channels = 1 + bytes.pick (2);
+        juce::AudioProcessor::BusesLayout layout;
+        const auto set = r.channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+        layout.inputBuses.add (set);
+        layout.outputBuses.add (set);
+        r.p.setBusesLayout (layout);
+    }
+
+    r.p.setRateAndBufferSizeDetails (r.rate, r.prepared);
+    r.p.prepareToPlay (r.rate, r.prepared);
+    return {};
+}
+
+inline std::string snapshotButton (Run& r)
+{
+    if (r.bytes.pick (2) == 0)
+        r.p.snapshots.requestCapture (r.bytes.pick (2));
+    else
+        r.p.snapshots.requestClear (r.bytes.pick (2));
+    return {};
+}
+
+inline std::string preset (Run& r)
+{
+    r.p.applyPreset (r.bytes.pick (10) - 1);
+    return {};
+}
+
+inline std::string roll (Run& r)
+{
+    auto& bytes = r.bytes;
+    juce::Random random (bytes.next());
+    r.p.randomizePatch (bytes.pick (2), bytes.pick (2), bytes.pick (2), bytes.pick (2), random);
+    return {};
+}
+
+inline std::string scanPathText (Run& r)
+{
+    auto& bytes = r.bytes;
+    const int scan = bytes.pick (4) - 1; // -1 and 3 name no scan
+    const int length = std::min (bytes.next(), (int) (bytes.size - bytes.position));
+    r.p.setScanPathFromString (scan, ScanPathCheck::textFrom (bytes.data + bytes.position, (size_t) length));
+    bytes.position += (size_t) length;
+    return {};
+}
+
+using Call = std::string (*) (Run&);
+
+/** The calls one byte picks from: automation and blocks twice as often as the rest. A new
+    kind of input is one more function and one more row (the byte then picks among more
+    rows, so older inputs take other paths: merge the corpus again). */
+inline constexpr Call calls[] = { automate, automate, processBlock, processBlock, saveOrLoad,
+                                  prepare, snapshotButton, preset, roll, scanPathText };
+
+/** At most this many calls a sequence. */
+constexpr int maxCalls = 96;
+
+/** Runs the bytes on p, which must be as a new instance: prepared at 48 kHz for blocks of
+    512 first. With a trace, records it. */
+inline std::string run (TendraAudioProcessor& p, const uint8_t* data, size_t size, Trace* trace = nullptr)
+{
+    Run r (p, data, size, trace);
+    p.setRateAndBufferSizeDetails (r.rate, r.prepared);
+    p.prepareToPlay (r.rate, r.prepared);
+
+    for (; r.call < maxCalls && ! r.bytes.done(); ++r.call)
+        if (auto problem = calls[r.bytes.pick ((int) std::size (calls))] (r); ! problem.empty())
+            return problem;
+
+    if (trace != nullptr)
+    {
+        trace->add (p.field.u);
+        trace->add (p.field.v);
+        for (int s = 0; s < ReactionDiffusion::numSlots; ++s)
         {
-            case 0:
-            case 1: // automation
-            {
-                const int index = bytes.pick (parameters.size());
-                parameters[index]->setValueNotifyingHost ((float) bytes.next() / 255.0f);
-                break;
-            }
-
-            case 2:
-            case 3: // a block
-            {
-                const int sizes[] = { 0, 1, 2, 63, 64, 511, 512, 513, 1024, 1500, 4096 };
-                const int numSamples = sizes[bytes.pick ((int) std::size (sizes))];
-                const int numChannels = channels + bytes.pick (2) * bytes.pick (3);
-                const int kind = bytes.pick (5);
-                const float odd[] = { 0.0f, NAN, INFINITY, -INFINITY, 1e-40f, 3e38f, 1.5f };
-
-                input.setSize (numChannels, numSamples);
-                for (int ch = 0; ch < numChannels; ++ch)
-                    for (int i = 0; i < numSamples; ++i)
-                        input.setSample (ch, i, kind == 0   ? 0.0f
-                                                : kind == 1 ? (float) ((i * 7919 + ch * 104729) % 2000 - 1000) / 1000.0f
-                                                : kind == 2 ? odd[(size_t) ((i + ch) % 7)]
-                                                            : (float) (bytes.next() - 128) / 64.0f);
-
-                midi.clear();
-                for (int n = bytes.pick (4); --n >= 0;)
-                {
-                    const juce::uint8 raw[] = { (juce::uint8) bytes.next(), (juce::uint8) bytes.next(), (juce::uint8) bytes.next() };
-                    midi.addEvent (raw, 1 + bytes.pick (3), numSamples > 0 ? bytes.next() * numSamples / 256 : 0);
-                }
-
-                buffer.makeCopyOf (input);
-                const bool bypassed = p.apvts.getRawParameterValue (ParamId::bypass)->load() > 0.5f;
-                p.processBlock (buffer, midi);
-
-                if (auto problem = checkBlock (p, input, buffer, bypassed); ! problem.empty())
-                    return "block " + std::to_string (op) + ": " + problem;
-                break;
-            }
-
-            case 4: // the host saves, or loads what it saved, or loads damaged bytes
-                if (bytes.pick (2) == 0)
-                    saved = StateHelpers::save (p);
-                else if (bytes.pick (2) == 0)
-                    StateHelpers::load (p, saved);
-                else
-                {
-                    const int length = std::min (bytes.next() * 4, (int) (bytes.size - bytes.position));
-                    p.setStateInformation (bytes.data + bytes.position, length);
-                    bytes.position += (size_t) length;
-                }
-                break;
-
-            case 5: // prepare again, maybe after a release and with another layout
-            {
-                const double rates[] = { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 };
-                const int blockSizes[] = { 1, 32, 64, 512, 1024, 4096 };
-                rate = rates[bytes.pick (5)];
-                prepared = blockSizes[bytes.pick (6)];
-
-                if (bytes.pick (2) == 0)
-                {
-                    p.releaseResources();
-                    channels = 1 + bytes.pick (2);
-                    juce::AudioProcessor::BusesLayout layout;
-                    const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
-                    layout.inputBuses.add (set);
-                    layout.outputBuses.add (set);
-                    p.setBusesLayout (layout);
-                }
-
-                p.setRateAndBufferSizeDetails (rate, prepared);
-                p.prepareToPlay (rate, prepared);
-                break;
-            }
-
-            case 6: // snapshot buttons
-                if (bytes.pick (2) == 0)
-                    p.snapshots.requestCapture (bytes.pick (2));
-                else
-                    p.snapshots.requestClear (bytes.pick (2));
-                break;
-
-            case 7:
-                p.applyPreset (bytes.pick (10) - 1);
-                break;
-
-            case 8:
-            {
-                juce::Random random (bytes.next());
-                p.randomizePatch (bytes.pick (2), bytes.pick (2), bytes.pick (2), bytes.pick (2), random);
-                break;
-            }
-
-            default: // a scan path from text
-            {
-                const int scan = bytes.pick (4) - 1; // -1 and 3 name no scan
-                const int length = std::min (bytes.next(), (int) (bytes.size - bytes.position));
-                p.setScanPathFromString (scan, ScanPathCheck::textFrom (bytes.data + bytes.position, (size_t) length));
-                bytes.position += (size_t) length;
-                break;
-            }
+            const bool filled = p.field.hasSnap[(size_t) s].load();
+            trace->add (&filled, sizeof (filled));
+            trace->add (p.field.snapU[(size_t) s]);
+            trace->add (p.field.snapV[(size_t) s]);
         }
+        for (const auto& sum : p.modulation.modSum)
+        {
+            const float x = sum.load();
+            trace->add (&x, sizeof (x));
+        }
+        const float published[] = { p.envLevelShared.load(), p.injectX.load(), p.injectY.load() };
+        const uint32_t counts[] = { (uint32_t) p.injectCount.load(), p.getTickCount() };
+        trace->add (published, sizeof (published));
+        trace->add (counts, sizeof (counts));
+        trace->add (StateHelpers::save (p));
     }
 
     return {};

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "state/ParameterLayout.h"
+#include "support/FuzzProcessor.h"
 #include "support/StateHelpers.h"
 #include "modulation/TendraMod.h"
 #include "state/ParameterIds.h"
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 /** What must hold after any byte sequence went through setStateInformation: the
     processor is unchanged or valid, and each snapshot slot is untouched or holds
@@ -41,10 +43,9 @@ struct ExpectedSlots
     std::array<std::vector<float>, 2> u, v;
 };
 
-inline ExpectedSlots expectedSlots (const void* data, int size)
+inline ExpectedSlots expectedSlots (const juce::XmlElement* xml)
 {
     ExpectedSlots expected;
-    const auto xml = StateBlock::readXml (data, size);
 
     if (xml == nullptr)
         return expected;
@@ -72,9 +73,15 @@ inline ExpectedSlots expectedSlots (const void* data, int size)
     return expected;
 }
 
-/** Checks p after loading data into a processor set up by prepareKnownState (before
-    holds a copy of its field taken then) and running one block. */
-inline std::string checkAfterLoad (TendraAudioProcessor& p, const ReactionDiffusion& before, const void* data, int size)
+inline ExpectedSlots expectedSlots (const void* data, int size)
+{
+    return expectedSlots (StateBlock::readXml (data, size).get());
+}
+
+/** Checks p after loading a block into a processor set up by prepareKnownState (before
+    holds a copy of its field, or at least of its snapshot slots, taken then) and running
+    one block; expected is what the block should have installed. */
+inline std::string checkAfterLoad (TendraAudioProcessor& p, const ReactionDiffusion& before, const ExpectedSlots& expected)
 {
     for (const auto& d : TendraParams::definitions())
     {
@@ -88,8 +95,6 @@ inline std::string checkAfterLoad (TendraAudioProcessor& p, const ReactionDiffus
         for (const auto& point : paths[n])
             if (! std::isfinite (point.x) || ! std::isfinite (point.y))
                 return "scan path " + std::to_string (n) + " holds a point that is not finite";
-
-    const auto expected = expectedSlots (data, size);
 
     for (size_t s = 0; s < 2; ++s)
     {
@@ -119,11 +124,17 @@ inline std::string checkAfterLoad (TendraAudioProcessor& p, const ReactionDiffus
     return {};
 }
 
-/** Saving p, loading that into a fresh processor and saving again gives the same block. */
-inline std::string checkRoundTrip (TendraAudioProcessor& p)
+inline std::string checkAfterLoad (TendraAudioProcessor& p, const ReactionDiffusion& before, const void* data, int size)
+{
+    return checkAfterLoad (p, before, expectedSlots (data, size));
+}
+
+/** Saving p, loading that into a processor as a new instance and saving again gives the
+    same block. The processor that loads is p itself, reset: the fuzzer keeps one. */
+inline std::string checkRoundTrip (TendraAudioProcessor& p, FuzzProcessor& processors)
 {
     const auto first = StateHelpers::save (p);
-    TendraAudioProcessor q;
+    auto& q = processors.fresh();
     StateHelpers::load (q, first);
     StateHelpers::takeRequests (q);
 
@@ -133,19 +144,32 @@ inline std::string checkRoundTrip (TendraAudioProcessor& p)
     return {};
 }
 
-/** The whole check for one block: a known processor, the load, one block with a
-    control tick, the invariants, then the round trip. */
-inline std::string checkBlock (const void* data, int size)
+/** The whole check for one block, on the fuzzer's processor: a known processor, the
+    load, one block with a control tick, the invariants, then the round trip. A block
+    that does not read changes nothing (checked), so its round trip is the known state's,
+    checked once. */
+inline std::string checkBlock (const void* data, int size, FuzzProcessor& processors)
 {
-    TendraAudioProcessor p;
+    auto& p = processors.fresh();
     p.setRateAndBufferSizeDetails (48000.0, 800);
     p.prepareToPlay (48000.0, 800);
     prepareKnownState (p);
-    const ReactionDiffusion before = p.field;
-    const auto treeBefore = p.apvts.copyState();
+
+    // Only the snapshot slots of the known field are compared after the load; they are
+    // copied into storage kept from input to input.
+    static ReactionDiffusion before;
+    for (size_t s = 0; s < 2; ++s)
+    {
+        before.snapU[s] = p.field.snapU[s];
+        before.snapV[s] = p.field.snapV[s];
+        before.hasSnap[s] = p.field.hasSnap[s];
+    }
+
+    const auto xml = StateBlock::readXml (data, size);
+    const bool readable = xml != nullptr;
     auto paths = [&p] { return p.scanPathToString (0) + "|" + p.scanPathToString (1) + "|" + p.scanPathToString (2); };
+    const auto treeBefore = readable ? juce::ValueTree() : p.apvts.copyState();
     const auto pathsBefore = paths();
-    const bool readable = StateBlock::readXml (data, size) != nullptr;
 
     p.setStateInformation (data, size);
 
@@ -158,7 +182,22 @@ inline std::string checkBlock (const void* data, int size)
     juce::MidiBuffer midi;
     p.processBlock (buffer, midi);
 
-    auto problem = checkAfterLoad (p, before, data, size);
-    return problem.empty() ? checkRoundTrip (p) : problem;
+    if (auto problem = checkAfterLoad (p, before, expectedSlots (xml.get())); ! problem.empty())
+        return problem;
+
+    static bool knownStateRoundTripChecked = false;
+
+    if (! readable && std::exchange (knownStateRoundTripChecked, true))
+        return {};
+
+    // A snapshot of the known state's that the load left alone says nothing of the input,
+    // and would have every round trip write and read another 130 KB: it goes first.
+    for (int s = 0; s < ReactionDiffusion::numSlots; ++s)
+        if (p.field.hasSnap[(size_t) s].load() && StateHelpers::bitEqual (p.field.snapV[(size_t) s], before.snapV[(size_t) s])
+            && StateHelpers::bitEqual (p.field.snapU[(size_t) s], before.snapU[(size_t) s]))
+            p.snapshots.requestClear (s);
+
+    StateHelpers::takeRequests (p);
+    return checkRoundTrip (p, processors);
 }
 }
