@@ -238,3 +238,74 @@ TEST (MidiMappingsInThePatch, LearnAndForgetAreUndoneAndRedone)
     EXPECT_EQ (plain (p, ParamId::filtCutoff), cutoffNow);
     EXPECT_NE (cutoffNow, 20.0f);
 }
+
+// The crossing under load: while the audio thread follows blocks full of control changes
+// and hands over what it hears, the message thread learns, forgets, undoes, saves and
+// loads, and listens again and again. Every block follows only controllers some map held
+// (a parameter no map ever named never moves), and the map ends as the last change left
+// it. Run under ThreadSanitizer too.
+TEST (MidiMappingsConcurrency, LearnForgetAndLoadWhileBlocksFollowControllers)
+{
+    TendraAudioProcessor p;
+    p.setRateAndBufferSizeDetails (48000.0, 256);
+    p.prepareToPlay (48000.0, 256);
+
+    const int learnable[] { indexOf (ParamId::filtCutoff), indexOf (ParamId::filtReso), indexOf (ParamId::grainEnable),
+                            indexOf (ParamId::delayDiv), indexOf (ParamId::stereoWidth) };
+    const int neverMapped = indexOf (ParamId::outputGain);
+    const float gainBefore = plain (p, ParamId::outputGain);
+
+    std::atomic<bool> done { false };
+    std::atomic<int> blocks { 0 };
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        midi.ensureSize (4096);
+
+        for (int k = 0; ! done.load() || k < 50; ++k)
+        {
+            buffer.clear();
+            midi.clear();
+            for (int e = 0; e < 64; ++e)
+                midi.addEvent (juce::MidiMessage::controllerEvent (1 + e % 4, 10 + (e + k) % 12, (e * 7 + k) % 128), e * 4);
+            p.processBlock (buffer, midi);
+            blocks.fetch_add (1);
+        }
+    });
+
+    MidiMap last;
+    int heard = 0;
+
+    for (int round = 0; round < 300 || blocks.load() < 100; ++round)
+    {
+        const int parameter = learnable[(size_t) round % std::size (learnable)];
+        const MidiController controller { 1 + round % 4, 10 + round % 12 };
+
+        switch (round % 5)
+        {
+            case 0: p.midiMappings.bind (parameter, controller); break;
+            case 1: p.midiMappings.forget (parameter); break;
+            case 2: { auto map = p.midiMappings.get(); map.bind (learnable[0], controller); p.midiMappings.set (map); break; }
+            case 3: load (p, save (p)); break;
+            default:
+                if (p.midiMappings.takeHeard())
+                    ++heard;
+                p.midiMappings.listen();
+                break;
+        }
+
+        last = p.midiMappings.get();
+        std::this_thread::yield();
+    }
+
+    done = true;
+    audio.join();
+
+    EXPECT_EQ (p.midiMappings.get(), last);
+    EXPECT_EQ (plain (p, ParamId::outputGain), gainBefore) << "a parameter no map named moved";
+    EXPECT_FALSE (last.controllerOf (neverMapped).has_value());
+    EXPECT_GT (heard, 0);
+    EXPECT_GE (blocks.load(), 100);
+}
