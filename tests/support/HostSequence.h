@@ -7,8 +7,9 @@
 #include <cmath>
 #include <string>
 
-/** Reads a byte string as a sequence of host calls on a fresh processor (parameter
-    changes, blocks of any size with any MIDI bytes and any input, state saves and
+/** Reads a byte string as a sequence of host calls on a fresh processor with a learned
+    controller on every parameter but Bypass (parameter changes, blocks of any size with
+    any MIDI bytes, learned control changes among them, and any input, state saves and
     loads, prepare and release, layout changes, snapshot requests, presets, rolls)
     and checks after every block what the host relies on: the output is finite and
     within the soft clip's bounds (or, while Bypass is on, exactly the input), the
@@ -69,6 +70,16 @@ inline std::string checkBlock (TendraAudioProcessor& p, const juce::AudioBuffer<
     return {};
 }
 
+/** Every parameter but Bypass (which the block check reads before the block) learns a
+    controller of its own, spread over the channels, so that the control changes in the
+    blocks' MIDI bytes move them and the states saved and loaded carry them. */
+inline void learnControllers (TendraAudioProcessor& p)
+{
+    for (int parameter = 0; parameter < ParamIndex::count; ++parameter)
+        if (parameter != ParamIndex::bypass)
+            p.midiMappings.bind (parameter, { 1 + parameter % 16, (parameter * 5) % 128 });
+}
+
 inline std::string run (const uint8_t* data, size_t size)
 {
     TendraAudioProcessor p;
@@ -77,6 +88,7 @@ inline std::string run (const uint8_t* data, size_t size)
     int channels = 2;
     p.setRateAndBufferSizeDetails (rate, prepared);
     p.prepareToPlay (rate, prepared);
+    learnControllers (p);
 
     Bytes bytes (data, size);
     juce::MemoryBlock saved;
