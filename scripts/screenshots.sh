@@ -450,16 +450,18 @@ docs_window() {
 
 # The field alone, as tendra-render draws it (one pixel a cell), stretched three times
 # as the field view stretches it.
-# field_png NAME FEED KILL FLOW SECONDS [MIDI_FILE]
+# field_png NAME FEED KILL FLOW SECONDS [MIDI_FILE] [RAIN]
 field_png() {
     local name="$1" seconds="$5" midi=()
     [ -n "${6:-}" ] && midi=(--midi "$6")
-    python3 - "$scratch/field.state" "$2" "$3" "$4" "$scratch/silence.wav" "$seconds" <<'PY'
+    python3 - "$scratch/field.state" "$2" "$3" "$4" "$scratch/silence.wav" "$seconds" "${7:-0}" <<'PY'
 import struct, sys, wave
-path, feed, kill, flow, wav, seconds = sys.argv[1:]
-# A saved state with only these parameters; the rest keep their defaults.
+path, feed, kill, flow, wav, seconds, rain = sys.argv[1:]
+# A saved state with only these parameters; the rest keep their defaults (Rain, which
+# such a state leaves out, at 0 unless given).
 xml = ('<?xml version="1.0" encoding="UTF-8"?>\n<TendraState><PARAM id="feed" value="%s"/>'
-       '<PARAM id="kill" value="%s"/><PARAM id="flow" value="%s"/></TendraState>' % (feed, kill, flow)).encode() + b"\0"
+       '<PARAM id="kill" value="%s"/><PARAM id="flow" value="%s"/><PARAM id="rain" value="%s"/></TendraState>'
+       % (feed, kill, flow, rain)).encode() + b"\0"
 open(path, "wb").write(struct.pack("<II", 0x21324356, len(xml)) + xml)
 w = wave.open(wav, "wb"); w.setnchannels(1); w.setsampwidth(2); w.setframerate(8000)
 w.writeframes(b"\0\0" * int(float(seconds) * 8000)); w.close()
@@ -616,6 +618,48 @@ window_stays_on_screen() {
     start_at 100
 }
 
+# A stroke painted with Shift held across the field of the running application: its
+# spots land at once and start to grow. A factory preset first, so the morph is off. The
+# stroke must change the field far more than it changes by itself in the same time.
+paint_stroke() {
+    choose_item "$preset_x" "$preset_y" 1 # Drift Filter: the still Coral
+    sleep 1
+    shot stroke-before-1
+    sleep 1.2
+    shot stroke-before-2
+    local natural changed
+    natural="$(changed_pixels "$out/stroke-before-1.png" "$out/stroke-before-2.png" "$field_box")"
+    xdotool mousemove "$((editor_x + 110))" "$((editor_y + 380))" keydown shift
+    drag_from_to 110 380 520 150
+    xdotool keyup shift
+    sleep 0.8
+    shot field-painted
+    changed="$(changed_pixels "$out/stroke-before-2.png" "$out/field-painted.png" "$field_box")"
+    log "the painted stroke changed $changed pixels of the field (by itself: $natural)"
+    [ "$changed" -gt $((natural + 2000)) ] || fail "the painted stroke left no trail"
+}
+
+# Waking the field, for the manual: a painted stroke in the application, Rain on the
+# still Coral as tendra-render draws it, and the line over a field at rest.
+docs_waking() {
+    paint_stroke
+    doc_shot field-painted "$field_box"
+
+    field_png coral-dry-120 0.0545 0.062 0.4 120
+    field_png coral-rain-20 0.0545 0.062 0.4 20 "" 0.25
+    field_png coral-rain-60 0.0545 0.062 0.4 60 "" 0.25
+    field_png coral-rain-120 0.0545 0.062 0.4 120 "" 0.25
+    frames rain-on-coral "No rain, 2 minutes" "$scratch/coral-dry-120.png" "Rain 0.25, 20 seconds" "$scratch/coral-rain-20.png" \
+        "1 minute" "$scratch/coral-rain-60.png" "2 minutes" "$scratch/coral-rain-120.png"
+
+    env -u DISPLAY build/tendra-window-pictures "$scratch/pictures" > /dev/null # draws off screen
+    for picture in field-resting field-empty; do
+        convert "$scratch/pictures/$picture.png" -crop "$field_box" +repage "$docs/$picture.png"
+        optimise "$docs/$picture.png"
+        log "$docs/$picture.png"
+    done
+}
+
 main() {
     scripts/setup.sh
     mkdir -p "$out"
@@ -654,6 +698,7 @@ main() {
 
     mkdir -p "$docs"
     docs_window
+    docs_waking
     docs_patterns
     window_at_scales
     stop

@@ -167,7 +167,7 @@ void addEnvPage (std::vector<Row>& t)
                          "Audio Paints: every onset in the input (a hit, a plucked note, a consonant) paints a spot into the field, "
                          "dark bassy hits to the left, bright ones to the right, louder ones lower. SENSE sets how readily it hears "
                          "them, AMOUNT their size. Works without MIDI."));
-    t.push_back (aligned (caption (captionId (id::reactAudio), "AUDIO", at (region::pageArea, 156, 168, 34, 22), envPage),
+    t.push_back (aligned (caption (captionId (id::reactAudio), "AUDIO", at (region::pageArea, 156, 168, 38, 22), envPage),
                           juce::Justification::centredLeft));
     t.push_back (knob (id::rain, at (region::pageArea, 196, 158, 34, 34), Theme::accentMustard, envPage,
                        "Rain: drops spots into the field at random places, from none up to a few a second, so even a still pattern keeps growing."));

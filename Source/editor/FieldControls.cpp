@@ -39,6 +39,7 @@ FieldControls::FieldControls (TendraAudioProcessor& p, juce::Component& canvas) 
     // so it never follows a change made elsewhere.
     ControlStyle::placeholderSelector (patternSelector, ControlTable::widget ("pattern"));
     patternSelector.addItemList (patternNames, 1);
+    markMovingPatterns();
     patternSelector.onChange = [this]
     {
         const int i = patternSelector.getSelectedItemIndex();
@@ -51,6 +52,19 @@ FieldControls::FieldControls (TendraAudioProcessor& p, juce::Component& canvas) 
         }
     };
     canvas.addAndMakeVisible (patternSelector);
+}
+
+// Beside each pattern's name in the menu, in the manual's words, whether it keeps moving on
+// its own; the items' texts, ids and order stay.
+void FieldControls::markMovingPatterns()
+{
+    for (juce::PopupMenu::MenuItemIterator item (*patternSelector.getRootMenu()); item.next();)
+    {
+        const int index = item.getItem().itemID - 1;
+
+        if (index >= 0 && index < (int) FieldPatterns::all.size())
+            item.getItem().shortcutKeyDescription = FieldPatterns::movement (FieldPatterns::all[(size_t) index]);
+    }
 }
 
 void FieldControls::updateSnapshotButtons()

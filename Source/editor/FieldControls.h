@@ -9,8 +9,9 @@
 class TendraAudioProcessor;
 
 /** The controls that act on the field itself: the pattern selector (a pattern sets feed
-    and kill; the field evolves on from what it shows), Reseed, and the snapshot buttons A
-    and B of the morph row with their filled dots. Message thread. */
+    and kill; the field evolves on from what it shows; its menu marks the patterns that
+    keep moving on their own), Reseed, and the snapshot buttons A and B of the morph row
+    with their filled dots. Message thread. */
 class FieldControls
 {
 public:
@@ -20,6 +21,8 @@ public:
     void updateSnapshotButtons();
 
 private:
+    void markMovingPatterns();
+
     TendraAudioProcessor& processor;
     juce::TextButton reseedButton;
     std::array<MorphSlotButton, 2> slots;

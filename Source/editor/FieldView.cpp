@@ -1,6 +1,7 @@
 #include "editor/FieldView.h"
 
 #include "editor/FieldColourMap.h"
+#include "field/NoteInjection.h"
 #include "processor/PluginProcessor.h"
 #include "state/ParameterIds.h"
 
@@ -15,7 +16,7 @@ float clamp01 (float value) { return value > 0.0f ? juce::jmin (1.0f, value) : 0
 float plain (const std::atomic<float>* value) { return value != nullptr ? value->load (std::memory_order_relaxed) : 0.0f; }
 }
 
-FieldView::FieldView (TendraAudioProcessor& p) : processor (p)
+FieldView::FieldView (TendraAudioProcessor& p) : processor (p), hint ([&p] { p.requestReseed(); })
 {
     auto& tree = processor.apvts;
 
@@ -35,7 +36,10 @@ FieldView::FieldView (TendraAudioProcessor& p) : processor (p)
     }
 
     proxPair = tree.getRawParameterValue (ParamId::proxPair);
+    morphOn = tree.getRawParameterValue (ParamId::morphEnable);
+    reactAmount = tree.getRawParameterValue (ParamId::reactAmount);
     ripples.reserve ((size_t) maxRipples + 1);
+    addChildComponent (hint);
 
     startTimer (33);
 }
@@ -112,6 +116,7 @@ int FieldView::probeAt (juce::Point<float> pos) const
 void FieldView::armScan (int k)
 {
     armedScan = juce::jlimit (0, TendraMod::numScans - 1, k);
+    pointer = Pointer::drawing;
     setMouseCursor (juce::MouseCursor::CrosshairCursor);
     repaint();
 
@@ -123,6 +128,7 @@ void FieldView::disarm()
 {
     armedScan = -1;
     stroke.clear();
+    pointer = Pointer::normal;
     setMouseCursor (juce::MouseCursor::NormalCursor);
     repaint();
 
@@ -155,18 +161,100 @@ void FieldView::timerCallback()
     if (FieldColourMap::fillImage (fieldImage, processor.fieldDisplay, fieldCopy))
         ++fieldImageVersion;
 
+    hint.follow (stillness.update (fieldCopy, fieldIsHeld(), juce::Time::getMillisecondCounter()));
+    placeHint();
     repaint();
+}
+
+bool FieldView::fieldIsHeld() const noexcept
+{
+    return plain (morphOn) > 0.5f;
+}
+
+void FieldView::resized()
+{
+    placeHint();
+}
+
+// Along the bottom, else the top, else further in: wherever it covers no probe or its label.
+void FieldView::placeHint()
+{
+    if (! hint.isVisible())
+        return;
+
+    const auto size = hint.idealBounds();
+    const int width = juce::jmin (size.getWidth(), getWidth() - 16);
+    const int x = (getWidth() - width) / 2;
+    const int rows[] { getHeight() - size.getHeight() - 8, 8, getHeight() / 2 - size.getHeight() / 2,
+                       getHeight() / 4, getHeight() * 3 / 4 - size.getHeight() };
+
+    for (const int y : rows)
+    {
+        const juce::Rectangle<float> band ((float) x, (float) y, (float) width, (float) size.getHeight());
+        bool clear = true;
+
+        for (int i = 0; i < TendraMod::numProbes && clear; ++i)
+        {
+            const auto centre = probePos (i);
+            const auto ring = juce::Rectangle<float> (26.0f, 26.0f).withCentre (centre);
+            const juce::Rectangle<float> label { centre.x + 9.0f, centre.y - 18.0f, 22.0f, 14.0f };
+            clear = ! band.intersects (ring) && ! band.intersects (label);
+        }
+
+        if (clear)
+        {
+            hint.setBounds (band.toNearestInt());
+            return;
+        }
+    }
+
+    hint.setBounds ({}); // nowhere free: better no line than a covered probe
+}
+
+juce::String FieldView::getTooltip()
+{
+    if (pointer == Pointer::frozen)
+        return "The morph holds the field still: painting does nothing until the morph is off.";
+
+    return {};
+}
+
+void FieldView::paintSpot (ScanPoint at)
+{
+    processor.paintedSpots.push (at.x, at.y); // a stroke faster than the blocks loses spots
 }
 
 //==============================================================================
 //==============================================================================
 void FieldView::mouseMove (const juce::MouseEvent& event)
 {
-    updateCursor (event.position);
+    updateCursor (event.position, event.mods);
 }
 
+void FieldView::modifierKeysChanged (const juce::ModifierKeys& mods)
+{
+    if (isMouseOver())
+        updateCursor (getMouseXYRelative().toFloat(), mods);
+}
+
+// A press with the right button or Shift paints where it lands, even on a probe, and
+// neither grabs a probe nor draws a scan; what it paints is the field's alone, so it
+// records no step of the patch history.
 void FieldView::mouseDown (const juce::MouseEvent& event)
 {
+    if (event.mods.isShiftDown() || event.mods.isRightButtonDown())
+    {
+        endProbeDrag();
+        brushPress = true;
+        painting = ! fieldIsHeld();
+
+        if (painting)
+            brush.start (toField (event.position), [this] (ScanPoint at) { paintSpot (at); });
+
+        updateCursor (event.position, event.mods);
+        return;
+    }
+
     if (armedScan >= 0)
     {
         stroke.clear();
@@ -193,11 +281,18 @@ void FieldView::mouseDown (const juce::MouseEvent& event)
         moveProbe (dragProbe, event.position); // the probe jumps to the pointer
     }
 
-    updateCursor (event.position);
+    updateCursor (event.position, event.mods);
 }
 
 void FieldView::mouseDrag (const juce::MouseEvent& event)
 {
+    if (painting)
+    {
+        brush.moveTo (toField (event.position), (float) NoteInjection::radius (plain (reactAmount)),
+                      [this] (ScanPoint at) { paintSpot (at); });
+        return;
+    }
+
     if (armedScan >= 0)
     {
         const auto q = toField (event.position);
@@ -225,6 +320,13 @@ void FieldView::mouseDrag (const juce::MouseEvent& event)
 
 void FieldView::mouseUp (const juce::MouseEvent& event)
 {
+    if (std::exchange (brushPress, false))
+    {
+        painting = false;
+        updateCursor (event.position, event.mods);
+        return;
+    }
+
     // Also when the panel armed a scan in the middle of a drag: the gesture must end.
     endProbeDrag();
 
@@ -236,7 +338,7 @@ void FieldView::mouseUp (const juce::MouseEvent& event)
         repaint();
     }
 
-    updateCursor (event.position);
+    updateCursor (event.position, event.mods);
 }
 
 void FieldView::endProbeDrag()
@@ -270,16 +372,29 @@ void FieldView::updateHover (int probe)
         onProbeHover (probe);
 }
 
-void FieldView::updateCursor (juce::Point<float> pos)
+void FieldView::updateCursor (juce::Point<float> pos, juce::ModifierKeys mods)
 {
-    updateHover (dragProbe >= 0 ? dragProbe : (armedScan >= 0 ? -1 : probeAt (pos)));
+    const bool brushing = painting || mods.isShiftDown() || mods.isRightButtonDown();
+    updateHover (dragProbe >= 0 ? dragProbe : (armedScan >= 0 || brushing ? -1 : probeAt (pos)));
 
-    if (armedScan >= 0)
-        setMouseCursor (juce::MouseCursor::CrosshairCursor);
+    if (brushing)
+        pointer = fieldIsHeld() ? Pointer::frozen : Pointer::painting;
+    else if (armedScan >= 0)
+        pointer = Pointer::drawing;
     else if (dragProbe >= 0)
-        setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+        pointer = Pointer::draggingProbe;
     else if (probeAt (pos) >= 0)
-        setMouseCursor (juce::MouseCursor::PointingHandCursor);
+        pointer = Pointer::overProbe;
     else
-        setMouseCursor (juce::MouseCursor::NormalCursor);
+        pointer = Pointer::normal;
+
+    switch (pointer)
+    {
+        case Pointer::painting:      setMouseCursor (BrushStroke::cursor (true)); break;
+        case Pointer::frozen:        setMouseCursor (BrushStroke::cursor (false)); break;
+        case Pointer::drawing:       setMouseCursor (juce::MouseCursor::CrosshairCursor); break;
+        case Pointer::draggingProbe: setMouseCursor (juce::MouseCursor::DraggingHandCursor); break;
+        case Pointer::overProbe:     setMouseCursor (juce::MouseCursor::PointingHandCursor); break;
+        case Pointer::normal:        setMouseCursor (juce::MouseCursor::NormalCursor); break;
+    }
 }

@@ -8,6 +8,9 @@
 #include <functional>
 #include <vector>
 
+#include "editor/BrushStroke.h"
+#include "editor/FieldHint.h"
+#include "editor/FieldStillness.h"
 #include "modulation/ScanPoint.h"
 #include "modulation/TendraMod.h"
 #include "processor/PatchAction.h"
@@ -15,12 +18,15 @@
 class TendraAudioProcessor;
 
 /** The living field with its probes, edges, scan paths, dots and note ripples; probes
-    are dragged and, while a scan is armed, its path is drawn with the mouse.
+    are dragged and, while a scan is armed, its path is drawn with the mouse. A drag with
+    the right button or with Shift held paints spots into the field instead (not while the
+    morph holds it still), and a quiet line invites the user to wake a field at rest.
 
     Message thread only. Everything it shows it reads from the processor: the field
     picture through its display crossing, parameters and published values as atomics,
     the scan paths as a copy taken from their store. */
 class FieldView : public juce::Component,
+                  public juce::TooltipClient,
                   private juce::Timer
 {
 public:
@@ -54,6 +60,27 @@ public:
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
+    void modifierKeysChanged (const juce::ModifierKeys&) override;
+    void resized() override;
+
+    /** What the pointer says it will do. */
+    enum class Pointer
+    {
+        normal,
+        overProbe,
+        draggingProbe,
+        drawing,  // a scan is armed
+        painting, // the brush: Shift held or a painting drag
+        frozen    // the brush where painting does nothing: the morph holds the field
+    };
+
+    Pointer getPointer() const noexcept { return pointer; }
+
+    /** Says why painting does nothing while the brush is over a field the morph holds. */
+    juce::String getTooltip() override;
+
+    /** The line over a field at rest. */
+    const FieldHint& getHint() const noexcept { return hint; }
 
     /** Called with the probe under the mouse (or being dragged) when it changes; -1 when none. */
     std::function<void (int)> onProbeHover;
@@ -90,7 +117,10 @@ private:
     juce::Point<float> scanDot (int k) const;
 
     void endProbeDrag();
-    void updateCursor (juce::Point<float> pos);
+    void updateCursor (juce::Point<float> pos, juce::ModifierKeys);
+    bool fieldIsHeld() const noexcept;
+    void paintSpot (ScanPoint);
+    void placeHint();
     void updateHover (int probe);
 
     void paintField (juce::Graphics&);
@@ -132,6 +162,16 @@ private:
     std::array<ProbeParameters, TendraMod::numProbes> probeParams;
     std::array<EdgeParameters, TendraMod::numEdges> edgeParams;
     std::atomic<float>* proxPair = nullptr;
+    std::atomic<float>* morphOn = nullptr;
+    std::atomic<float>* reactAmount = nullptr;
+
+    // Painting by hand, and the field's rest.
+    Pointer pointer = Pointer::normal;
+    bool brushPress = false; // from a right or Shift press to its release
+    bool painting = false;   // ... and the field is free to paint
+    BrushStroke brush;
+    FieldStillness stillness;
+    FieldHint hint;
 
     // The paths as the current paint sees them; the storage is reused from frame to frame.
     std::array<std::vector<ScanPoint>, TendraMod::numScans> paths;

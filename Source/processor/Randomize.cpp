@@ -30,8 +30,9 @@ const juce::StringArray& routingIds()
     return ids;
 }
 
-// How the host's playback treats the patch, not a sound to roll: kept without a lock.
-const juce::StringArray alwaysKeptIds { id::restartOnPlay };
+// How the host's playback treats the patch, and what stirs the field besides it (the
+// audio, the rain): no sound to roll, kept without a lock.
+const juce::StringArray alwaysKeptIds { id::restartOnPlay, id::reactAudio, id::rain };
 const juce::StringArray fieldIds { id::feed, id::kill, id::flow };
 const juce::StringArray morphIds { id::morphEnable, id::morph };
 const juce::StringArray effectIds { id::filterEnable, id::filtCutoff, id::filtReso, id::filtMorph,

@@ -3,6 +3,8 @@
 #include "editor/FieldView.h"
 #include "support/SimulatedMouse.h"
 #include "support/StateHelpers.h"
+#include "processor/PluginProcessor.h"
+#include "state/ParameterIds.h"
 
 #include <atomic>
 #include <thread>
@@ -94,4 +96,61 @@ TEST (ScanPathCrossing, PaintsStrokesAndCopiesWhileAnotherThreadLoadsStates)
     loader.join();
     EXPECT_EQ (wholeCopies, frames);
     EXPECT_GE (frames, 20);
+}
+
+// A hand paints strokes on the message thread while the audio thread runs blocks: every
+// spot the view queued lands in the field exactly once, and nothing races. (Each stroke
+// waits for the last to land, so the ring never fills and drops one.) Run under
+// ThreadSanitizer too.
+TEST (PaintingConcurrency, StrokesPaintedWhileBlocksRunEachLandOnce)
+{
+    TendraAudioProcessor p;
+    p.setParam (ParamId::rain, 0.0f);
+    p.setParam (ParamId::reactEnable, 0.0f);
+    p.prepareToPlay (48000.0, 64);
+
+    FieldView view (p);
+    view.setBounds (0, 0, 584, 396);
+    SimulatedMouse mouse (view);
+    const auto rightButton = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+
+    auto paintStroke = [&] (int stroke)
+    {
+        const float y = 20.0f + 8.0f * (float) stroke;
+        mouse.down ({ 20.0f, y }, rightButton);
+        for (int step = 1; step <= 20; ++step)
+            mouse.drag ({ 20.0f + 27.0f * (float) step, y });
+        mouse.up ({ 560.0f, y });
+    };
+
+    // How many spots one stroke queues, before the audio thread runs.
+    paintStroke (0);
+    const int perStroke = p.paintedSpots.waiting();
+    p.paintedSpots.takeAll ([] (PaintedSpots::Spot) {});
+    ASSERT_GT (perStroke, 20);
+
+    std::atomic<bool> painting { true };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 64);
+        juce::MidiBuffer midi;
+
+        while (painting.load())
+        {
+            buffer.clear();
+            p.processBlock (buffer, midi);
+        }
+    });
+
+    for (int stroke = 0; stroke < 40; ++stroke)
+    {
+        paintStroke (stroke);
+        while (p.paintedSpots.waiting() > 0)
+            juce::Thread::yield();
+    }
+
+    painting = false;
+    audio.join();
+
+    EXPECT_EQ (p.injectCount.load(), 40 * perStroke);
 }

@@ -165,21 +165,27 @@ TEST (PatchRandomizer, AllLocksKeepEverythingListed)
     EXPECT_FALSE (p.reseed.isRaised());
 }
 
-// How the host's playback treats the patch is no sound to roll: with or without locks,
-// RANDOM leaves "Restart on Play" as it is.
-TEST (PatchRandomizer, RestartOnPlayIsLeftAlone)
+// How the host's playback treats the patch, and what stirs the field besides it, are no
+// sound to roll: with or without locks, RANDOM leaves "Restart on Play", "Audio Paints"
+// and "Rain" as they are.
+TEST (PatchRandomizer, RestartOnPlayAudioPaintsAndRainAreLeftAlone)
 {
     TendraAudioProcessor p;
     juce::Random random (13);
 
-    for (const bool on : { true, false })
+    for (const auto& [id, values] : { std::pair { juce::String (ParamId::restartOnPlay), std::vector { 1.0f, 0.0f } },
+                                      std::pair { juce::String (ParamId::reactAudio), std::vector { 1.0f, 0.0f } },
+                                      std::pair { juce::String (ParamId::rain), std::vector { 0.0f, 0.8f } } })
     {
-        p.setParam (ParamId::restartOnPlay, on ? 1.0f : 0.0f);
-
-        for (int roll = 0; roll < 8; ++roll)
+        for (const float value : values)
         {
-            p.randomizePatch (roll % 2 == 0, roll % 3 == 0, roll % 4 == 0, false, random);
-            EXPECT_EQ (plain (p, ParamId::restartOnPlay), on ? 1.0f : 0.0f) << "roll " << roll;
+            p.setParam (id, value);
+
+            for (int roll = 0; roll < 8; ++roll)
+            {
+                p.randomizePatch (roll % 2 == 0, roll % 3 == 0, roll % 4 == 0, false, random);
+                EXPECT_EQ (plain (p, id), value) << id << ", roll " << roll;
+            }
         }
     }
 }

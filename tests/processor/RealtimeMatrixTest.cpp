@@ -74,6 +74,8 @@ TEST (RealtimeMatrix, NoBlockAfterTheFirstAllocatesOrFrees)
         ProcessorHarness h (c.rate, c.preparedSize, c.channels);
         auto& p = h.processor;
         FullPatch::everything (p);
+        p.setParam (ParamId::reactAudio, 1.0f); // the input's onsets paint too
+        p.setParam (ParamId::rain, 1.0f);
         p.setParam (ParamId::restartOnPlay, 1.0f);
         TestTransport transport;
         transport.sampleRate = c.rate;
@@ -115,6 +117,10 @@ TEST (RealtimeMatrix, NoBlockAfterTheFirstAllocatesOrFrees)
             for (int ch = 0; ch < c.channels; ++ch)
                 for (int i = 0; i < c.blockSize; ++i)
                     buffer.setSample (ch, i, random.nextFloat() * 0.6f - 0.3f);
+
+            // A hand paints while the blocks run.
+            for (int spot = 0; spot < 3; ++spot)
+                p.paintedSpots.push (random.nextFloat(), random.nextFloat());
 
             midi.clear();
             if (block % notesEvery == 0)

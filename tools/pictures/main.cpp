@@ -258,6 +258,25 @@ int main (int argc, char* argv[])
                 take (name);
                 content.getControlValues().mouseExit (eventAt (*knob));
             }
+
+        // A field at rest, then an empty one: the line that invites the user to wake it.
+        // (It waits for the field to stand still ten seconds, and an empty one a second.)
+        processor.setParam (ParamId::morphEnable, 0.0f);
+        auto& view = content.getFieldView();
+        auto frames = [&view] (int milliseconds)
+        {
+            for (int elapsed = 0; elapsed < milliseconds; elapsed += 33)
+            {
+                view.timerCallback();
+                juce::Thread::sleep (33);
+            }
+        };
+
+        frames (10800);
+        take ("field-resting");
+        processor.fieldDisplay.replace (std::vector<float> (128 * 96, 0.0f), { 128, 96 });
+        frames (1800);
+        take ("field-empty");
     }
 
     home.deleteRecursively();
