@@ -3,7 +3,7 @@
 # loads the built bundles as hosts do and runs one check per CTest case
 # (tests/hosts/HostChecks.cpp). Debian's LV2 tools check the Turtle and run the LV2 in
 # jalv. HOME points at an empty folder so that no installed copy in ~/.lv2 or ~/.vst3
-# can stand in for the build's.
+# can stand in for the build's, and the user's settings (XDG_CONFIG_HOME) stay out.
 
 juce_add_console_app(TendraHostCheck
     PRODUCT_NAME "tendra-host-check"
@@ -48,7 +48,8 @@ target_link_libraries(TendraHostCheck PRIVATE
 set(tendra_host_checks
     description state-round-trip switches-after-load process-44100 process-48000 process-96000
     non-finite-input midi-in-and-out parameters-while-processing rate-change-and-restore
-    release-and-prepare-again host-bypass editor factory-info tail tail-changes-quietly restart-on-play)
+    release-and-prepare-again host-bypass editor factory-info tail tail-changes-quietly restart-on-play
+    midi-learn)
 
 set(tendra_host_home "${CMAKE_CURRENT_BINARY_DIR}/host-check-home")
 file(MAKE_DIRECTORY "${tendra_host_home}")
@@ -79,7 +80,7 @@ foreach(format VST3 LV2)
 
         add_test(NAME Host${format}.${check} COMMAND ${command})
         set_tests_properties(Host${format}.${check} PROPERTIES
-            ENVIRONMENT "HOME=${tendra_host_home}"
+            ENVIRONMENT "HOME=${tendra_host_home};XDG_CONFIG_HOME=${tendra_host_home}/config;XDG_DATA_HOME=${tendra_host_home}/data"
             TIMEOUT 180
             LABELS hosts)
 

@@ -52,8 +52,9 @@ target_compile_definitions(TendraCore
         JUCE_JACK=1
         JUCE_ALSA=1
         JUCE_VST3_CAN_REPLACE_VST2=0
-        # Tendra reads only note-ons: no 2080 "MIDI CC" parameters for hosts to list.
-        JUCE_VST3_EMULATE_MIDI_CC_WITH_PARAMETERS=0
+        # VST3 has no control-change events: hosts deliver them through the wrapper's 2080
+        # "MIDI CC" stand-in parameters (not automatable), which MIDI learn needs.
+        JUCE_VST3_EMULATE_MIDI_CC_WITH_PARAMETERS=1
         JUCE_MODAL_LOOPS_PERMITTED=0
         JUCE_STRICT_REFCOUNTEDPOINTER=1)
 

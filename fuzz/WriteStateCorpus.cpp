@@ -98,5 +98,35 @@ int main (int argc, char** argv)
         write (folder, "odd-arrays.state", toBlock (*xml));
     }
 
+    {
+        // Learned controllers of every kind of parameter, MIDI Out on beside them.
+        TendraAudioProcessor p;
+        p.setParam (ParamId::midiOutEnable, 1.0f);
+        p.midiMappings.bind (ParamIndex::filtCutoff, { 1, 74 });
+        p.midiMappings.bind (ParamIndex::morph, { 16, 127 });
+        p.midiMappings.bind (ParamIndex::grainEnable, { 2, 64 });
+        p.midiMappings.bind (ParamIndex::probeTarget (3), { 10, 0 });
+        p.midiMappings.bind (ParamIndex::midiOutChan, { 3, 3 });
+        p.midiMappings.bind (ParamIndex::bypass, { 1, 1 });
+        write (folder, "midi-mappings.state", save (p));
+    }
+
+    {
+        // Mapping entries a reader must skip, beside good ones and duplicates.
+        TendraAudioProcessor p;
+        p.midiMappings.bind (ParamIndex::filtReso, { 2, 71 });
+        auto xml = toXml (save (p));
+        auto* mappings = xml->getChildByName ("midiMappings");
+        for (const char* entry : { R"(<mapping param="filtCutoff" channel="0" cc="74"/>)",
+                                   R"(<mapping param="filtCutoff" channel="17" cc="128"/>)",
+                                   R"(<mapping param="nothing" channel="1" cc="1"/>)",
+                                   R"(<mapping param="mix" channel="1e3" cc="-1"/>)",
+                                   R"(<mapping param="mix" channel="5" cc="5"><mapping param="feed" channel="1" cc="2"/></mapping>)",
+                                   R"(<mapping param="feed" channel="2" cc="71"/>)",
+                                   R"(<PARAM id="feed" value="0.02"/>)" })
+            mappings->addChildElement (juce::XmlDocument::parse (entry).release());
+        write (folder, "damaged-mappings.state", toBlock (*xml));
+    }
+
     return 0;
 }

@@ -48,18 +48,23 @@ std::unique_ptr<juce::Component> BoundControls::make (const ControlTable::Row& r
 
             if (target != TendraMod::none)
             {
-                auto moved = std::make_unique<ModulatedSlider> (target);
+                auto moved = std::make_unique<Learnable<ModulatedSlider>> (target);
                 modulatedSliders.push_back (moved.get());
+                learnableControls.push_back (moved.get());
                 slider = std::move (moved);
             }
             else if (row.kind == Kind::stepper)
             {
                 // The channel box can be typed into: it reads numbers safely.
-                slider = std::make_unique<TypedNumberSlider>();
+                auto box = std::make_unique<Learnable<TypedNumberSlider>>();
+                learnableControls.push_back (box.get());
+                slider = std::move (box);
             }
             else
             {
-                slider = std::make_unique<juce::Slider>();
+                auto knob = std::make_unique<Learnable<juce::Slider>>();
+                learnableControls.push_back (knob.get());
+                slider = std::move (knob);
             }
 
             ControlStyle::slider (*slider, row);
@@ -70,7 +75,8 @@ std::unique_ptr<juce::Component> BoundControls::make (const ControlTable::Row& r
         }
         case Kind::selector:
         {
-            auto box = std::make_unique<juce::ComboBox>();
+            auto box = std::make_unique<Learnable<juce::ComboBox>>();
+            learnableControls.push_back (box.get());
             if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (row.id)))
                 box->addItemList (choice->choices, 1);
             if (row.justification.getFlags() != 0)
@@ -82,7 +88,8 @@ std::unique_ptr<juce::Component> BoundControls::make (const ControlTable::Row& r
         }
         case Kind::toggle:
         {
-            auto toggle = std::make_unique<juce::ToggleButton> (row.text);
+            auto toggle = std::make_unique<Learnable<juce::ToggleButton>> (row.text);
+            learnableControls.push_back (toggle.get());
             ControlStyle::toggle (*toggle, row);
             buttonAttachments.push_back (std::make_unique<ButtonAttachment> (tree, row.id, *toggle));
             return toggle;

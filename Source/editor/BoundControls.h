@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "editor/ControlTable.h"
+#include "editor/LearnableControl.h"
 #include "editor/ModulatedSlider.h"
 #include "editor/SelectorLook.h"
 
 /** The table's parameter controls and captions: built from their rows in the table's
     order, styled, added to the canvas and bound to their parameters by the framework's
     attachments. A knob or slider whose parameter is a modulation target is a
-    ModulatedSlider. Message thread. */
+    ModulatedSlider. Every parameter control is learnable: a right-click opens its menu
+    (MidiLearnMenus). Message thread. */
 class BoundControls
 {
 public:
@@ -25,6 +27,9 @@ public:
 
     /** Every knob and the morph slider (not the channel box, which shows its number). */
     const std::vector<juce::Slider*>& knobsAndSliders() const noexcept { return turnedSliders; }
+
+    /** Every parameter control: knobs, sliders, the channel box, selectors, switches. */
+    const std::vector<LearnableControl*>& learnable() const noexcept { return learnableControls; }
 
 private:
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
@@ -42,6 +47,7 @@ private:
     std::vector<std::unique_ptr<juce::Component>> controls;
     std::vector<ModulatedSlider*> modulatedSliders;
     std::vector<juce::Slider*> turnedSliders;
+    std::vector<LearnableControl*> learnableControls;
     std::vector<std::unique_ptr<SliderAttachment>> sliderAttachments;
     std::vector<std::unique_ptr<ButtonAttachment>> buttonAttachments;
     std::vector<std::unique_ptr<ComboBoxAttachment>> comboAttachments;

@@ -81,6 +81,11 @@ void addPageWidgets (std::vector<Row>& t)
         t.push_back (ofSource (widget ("clear" + juce::String (k), "Clear scan " + scan, at (region::pageArea, 259, y, 28, 22), scanPage, "Clr"),
                                ModulationSources::scan (k)));
     }
+
+    // At the end of the MIDI page's top row, after the output's channel.
+    t.push_back (widget ("midiLearned", "MIDI learn", at (region::pageArea, 238, 3, 48, 20), midiPage, "Learned",
+                         "MIDI learn: right-click any control, choose Learn MIDI CC and move a knob on your MIDI device. "
+                         "Click here for the controls that follow one."));
 }
 
 // "Volume" has no knob: its bar sits in the stereo module's title band, from the end of

@@ -106,7 +106,7 @@ bool PresetMenu::loadUserPreset (const UserPresets::Entry& entry)
 
     {
         const PatchAction step (processor, "Preset: " + entry.name);
-        processor.applyState (std::move (*state));
+        processor.applyUserPreset (std::move (*state));
     }
 
     chosenPresetName = entry.name;

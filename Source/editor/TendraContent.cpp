@@ -14,6 +14,7 @@ TendraContent::TendraContent (TendraAudioProcessor& p)
       fieldControls (p, *this),
       pages (p, *this, fieldView),
       controls (p.apvts, *this),
+      learning (p, *this, controls.learnable()),
       modulation (p),
       values (*this, controls.knobsAndSliders())
 {
@@ -74,7 +75,7 @@ void TendraContent::closePopups()
     {
         auto* child = getChildComponent (i);
 
-        if (isPlaced (child) || child == &values.getPopupComponent())
+        if (isPlaced (child) || child == &values.getPopupComponent() || child == &learning.getStatusComponent())
             continue;
 
         if (auto* dialog = dynamic_cast<juce::AlertWindow*> (child))
@@ -104,6 +105,7 @@ void TendraContent::timerCallback()
     header.updateHistoryButtons();
     modulation.update();
     fieldControls.updateSnapshotButtons();
+    learning.update();
 }
 
 void TendraContent::setParamValue (const juce::String& id, float value)

@@ -12,6 +12,7 @@
 #include "editor/FieldView.h"
 #include "editor/HeaderControls.h"
 #include "editor/HeaderType.h"
+#include "editor/MidiLearnMenus.h"
 #include "editor/ModulationBar.h"
 #include "editor/ModulationDisplay.h"
 #include "editor/PresetMenu.h"
@@ -22,10 +23,10 @@ class TendraAudioProcessor;
 
 /** The whole user interface on its flat 920 x 600 logical canvas: the painted backdrop
     and, each a room of its own, the field view, the header's preset menu and controls,
-    the field's controls, the routing pages and the table's bound controls. Every control
-    and widget is a child of this canvas, placed at its table row's bounds. A 66 ms timer
-    keeps the history buttons, the snapshot buttons and the modulation display in step
-    with the processor; hovering a source's row on a page, or a probe in the field view,
+    the field's controls, the routing pages, the table's bound controls and their MIDI
+    learn menus. Every control and widget is a child of this canvas, placed at its table
+    row's bounds. A 66 ms timer keeps the history buttons, the snapshot buttons, the
+    modulation display and MIDI learn in step with the processor; hovering a source's row on a page, or a probe in the field view,
     outlines the control that source moves. */
 class TendraContent : public juce::Component,
                       private juce::Timer
@@ -89,8 +90,11 @@ public:
     //==============================================================================
     // The header (HeaderControls)
 
-    /** Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo. */
-    bool keyPressed (const juce::KeyPress& key) override { return header.keyPressed (key); }
+    /** Escape ends MIDI learning; Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo. */
+    bool keyPressed (const juce::KeyPress& key) override { return learning.keyPressed (key) || header.keyPressed (key); }
+
+    /** The controls' right-click menus and MIDI learn (MidiLearnMenus). */
+    MidiLearnMenus& getMidiLearn() noexcept { return learning; }
 
     /** Shows the window's scale on the size button. */
     void showScale (double scale) { header.showScale (scale); }
@@ -117,6 +121,7 @@ private:
     FieldControls fieldControls;
     RoutingPages pages;
     BoundControls controls;
+    MidiLearnMenus learning;
     ModulationBar volumeBar;
     ModulationDisplay modulation;
     ControlValues values; // its popup over everything else

@@ -291,10 +291,103 @@ void TendraLook::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, cons
 }
 
 //==============================================================================
+namespace
+{
+// A right-click on a part of the channel box (its - and + or its number) is the box's
+// own, for its menu: it goes to the box, and the part neither steps nor edits.
+void passToBox (juce::Component& part, const juce::MouseEvent& event, void (juce::Component::*handler) (const juce::MouseEvent&))
+{
+    if (auto* box = part.getParentComponent())
+        (box->*handler) (event.getEventRelativeTo (box));
+}
+
+class StepButton : public juce::TextButton
+{
+public:
+    using juce::TextButton::TextButton;
+
+    void mouseDown (const juce::MouseEvent& event) override
+    {
+        menuPress = event.mods.isPopupMenu();
+        if (menuPress)
+            passToBox (*this, event, &juce::Component::mouseDown);
+        else
+            juce::TextButton::mouseDown (event);
+    }
+
+    void mouseDrag (const juce::MouseEvent& event) override
+    {
+        if (! menuPress)
+            juce::TextButton::mouseDrag (event);
+    }
+
+    void mouseUp (const juce::MouseEvent& event) override
+    {
+        if (std::exchange (menuPress, false))
+            passToBox (*this, event, &juce::Component::mouseUp);
+        else
+            juce::TextButton::mouseUp (event);
+    }
+
+private:
+    bool menuPress = false;
+};
+
+class BoxNumber : public juce::Label
+{
+public:
+    void mouseDown (const juce::MouseEvent& event) override
+    {
+        menuPress = event.mods.isPopupMenu();
+        if (menuPress)
+            passToBox (*this, event, &juce::Component::mouseDown);
+        else
+            juce::Label::mouseDown (event);
+    }
+
+    void mouseDrag (const juce::MouseEvent& event) override
+    {
+        if (! menuPress)
+            juce::Label::mouseDrag (event);
+    }
+
+    void mouseUp (const juce::MouseEvent& event) override
+    {
+        if (std::exchange (menuPress, false))
+            passToBox (*this, event, &juce::Component::mouseUp);
+        else
+            juce::Label::mouseUp (event);
+    }
+
+    // As the framework's own number: the wheel and screen readers are the box's.
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override {}
+
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override
+    {
+        return createIgnoredAccessibilityHandler (*this);
+    }
+
+private:
+    bool menuPress = false;
+};
+}
+
+// The channel box's number, made as the framework makes it (its colours copied from
+// the framework's own), with a right-click passed to the box.
+juce::Label* TendraLook::createSliderTextBox (juce::Slider& slider)
+{
+    const std::unique_ptr<juce::Label> framework (juce::LookAndFeel_V4::createSliderTextBox (slider));
+    auto* number = new BoxNumber();
+    framework->copyAllExplicitColoursTo (*number);
+    number->setJustificationType (framework->getJustificationType());
+    number->setKeyboardType (juce::TextInputTarget::decimalKeyboard);
+    return number;
+}
+
 // The channel box's - and + in the panel's colours.
 juce::Button* TendraLook::createSliderButton (juce::Slider&, bool isIncrement)
 {
-    auto* button = new juce::TextButton (isIncrement ? "+" : "-");
+    auto* button = new StepButton (isIncrement ? "+" : "-");
     button->setColour (juce::TextButton::buttonColourId, Theme::surface);
     button->setColour (juce::TextButton::textColourOffId, Theme::textSecondary);
     button->setColour (juce::TextButton::buttonOnColourId, Theme::surfaceRaised);

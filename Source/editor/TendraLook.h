@@ -56,6 +56,7 @@ public:
     int getAlertWindowButtonHeight() override;
 
     juce::Button* createSliderButton (juce::Slider&, bool isIncrement) override;
+    juce::Label* createSliderTextBox (juce::Slider&) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TendraLook)

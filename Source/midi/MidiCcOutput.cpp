@@ -49,3 +49,22 @@ void MidiCcOutput::send (juce::MidiBuffer& out, const std::array<float, numSourc
         }
     }
 }
+
+bool MidiCcOutput::sendsController (const Settings& settings, int channel, int number) noexcept
+{
+    if (channel != std::clamp (settings.channel, 1, 16))
+        return false;
+
+    for (size_t n = 0; n < (size_t) numSources; ++n)
+    {
+        if (! settings.enabled[n])
+            continue;
+
+        const int cc = std::clamp (settings.controller[n], 0, 127);
+
+        if (number == cc || (settings.highResolution && cc <= 95 && number == cc + 32))
+            return true;
+    }
+
+    return false;
+}

@@ -26,6 +26,11 @@ public:
         own 6-byte header. */
     static constexpr int maxBytesPerBlock = 2 * numSources * (3 + 6);
 
+    /** Whether the settings send control changes on this channel (1..16) with this
+        controller number (0..127): an enabled source's, or the LSB partner of one in
+        14-bit mode. */
+    static bool sendsController (const Settings&, int channel, int number) noexcept;
+
     /** Forgets what was sent, so every enabled source goes out again next time. */
     void reset() noexcept { lastCcValue.fill (-1); }
 

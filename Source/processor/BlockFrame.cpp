@@ -103,6 +103,7 @@ void TendraAudioProcessor::startFrame (const juce::AudioBuffer<float>& buffer, c
     takeRequests();
     paintHandSpots();
     paintAudioOnsets (buffer);
+    followControllers (midi, firstPosition, endPosition);
     injectNotes (midi, firstPosition, endPosition);
 }
 
@@ -256,16 +257,11 @@ void TendraAudioProcessor::sendControlChanges (juce::MidiBuffer& midi, int sampl
     if (! params.isOn (ParamIndex::midiOutEnable))
         return;
 
-    MidiCcOutput::Settings settings;
-    settings.highResolution = params.isOn (ParamIndex::midiOutHighRes);
-    settings.channel = params.whole (ParamIndex::midiOutChan);
-
+    const auto settings = ccOutputSettings();
     std::array<float, MidiCcOutput::numSources> values {};
 
     for (int n = 0; n < MidiCcOutput::numSources; ++n)
     {
-        settings.enabled[(size_t) n] = params.isOn (ParamIndex::midiSourceEnable (n));
-        settings.controller[(size_t) n] = params.whole (ParamIndex::midiSourceCc (n));
         values[(size_t) n] = n != ModulationSources::envelope ? modulation.sourceValue (n)
                                                               : envLevelShared.load (std::memory_order_relaxed);
     }

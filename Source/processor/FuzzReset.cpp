@@ -10,6 +10,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "state/ParameterLayout.h"
+#include "state/UserSettings.h"
 
 #include <new>
 #include <type_traits>
@@ -74,6 +75,10 @@ void TendraAudioProcessor::resetForFuzzing()
     fieldWorkAhead = true;
     rebuild (snapshots, field);
     rebuild (reseed);
+    rebuild (paintedSpots);
+    rebuild (onsetDetector);
+    rebuild (rain);
+    rebuild (transport);
 
     rebuild (modulation, params);
     rebuild (appliedModulation);
@@ -86,6 +91,8 @@ void TendraAudioProcessor::resetForFuzzing()
     rebuild (space);
     rebuild (ramps, params);
     rebuild (ccOutput);
+    rebuild (midiMappings);
+    midiMappings.set (UserSettings::load().midiMappings);
     rebuild (history);
 
     for (auto& fade : moduleFades)
@@ -95,6 +102,7 @@ void TendraAudioProcessor::resetForFuzzing()
     rebuild (levelMatchFade);
     rebuild (mixGlide);
     rebuild (outputGainGlide);
+    rebuild (levelMatchGlide);
     rebuild (stereoGainsBefore);
     rebuild (stereo);
 
@@ -111,13 +119,15 @@ void TendraAudioProcessor::resetForFuzzing()
     injectCount = 0;
 
     sampleRate = 48000.0;
+    preparedRate = 48000.0;
     hostBpm = 120.0;
     controlPeriod = 800;
     controlCounter = 0;
     tickCount = 0;
     stereoRestarts = true;
     switchesJump = true;
-    reportedTail = -1.0;
+    lastBlockSilent = true;
+    audioPaints = false;
 
     quietGestures = 0;
     lastEditedParameter = -1;

@@ -12,6 +12,7 @@ Patch TendraAudioProcessor::capturePatch() const
 
     patch.paths = getScanPaths();
     patch.seedNumber = reseed.patchSeedNumber();
+    patch.mappings = midiMappings.get();
     auto saved = snapshots.forSaving();
     const auto* newest = history.newest();
 
@@ -53,6 +54,7 @@ void TendraAudioProcessor::applyPatch (const Patch& patch)
 
     setScanPaths (patch.paths);
     reseed.setPatchSeedNumber (patch.seedNumber);
+    midiMappings.set (patch.mappings);
 
     SnapshotSet loaded;
 

@@ -2,6 +2,7 @@
 
 #include "editor/PluginEditor.h"
 #include "state/ParameterLayout.h"
+#include "state/UserSettings.h"
 
 TendraAudioProcessor::TendraAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -13,6 +14,8 @@ TendraAudioProcessor::TendraAudioProcessor()
 {
     field.seed (1);
     fieldDisplay.publish (field.v);
+    prepareControllerItems();
+    midiMappings.set (UserSettings::load().midiMappings);
 
     for (auto* parameter : getParameters())
         parameter->addListener (this);

@@ -23,6 +23,7 @@
 #include "field/ReactionDiffusion.h"
 #include "field/ReseedRequest.h"
 #include "midi/MidiCcOutput.h"
+#include "midi/MidiMappings.h"
 #include "modulation/AppliedModulation.h"
 #include "modulation/ModulationEngine.h"
 #include "modulation/ScanPathStore.h"
@@ -98,6 +99,7 @@ public:
         std::optional<ScanPathStore::PathSet> paths;  // none: the state held no paths
         std::optional<SnapshotSet> snapshots;         // none: the state held no snapshots
         int seedNumber = 1;                           // the patch's seed (1 when the state held none)
+        std::optional<MidiMap> mappings;              // none: the state held none (the user's defaults apply)
     };
 
     /** Reads a state block; nothing when it carries no state. Any non-audio thread. */
@@ -106,6 +108,10 @@ public:
     /** Applies a decoded state as setStateInformation does, as one step against saves. A
         user's load records its history step first with a PatchAction. */
     void applyState (DecodedState);
+
+    /** Applies a user's preset: as applyState, but the learned controllers stay as they
+        are, since a preset changes the sound, not the user's controller. */
+    void applyUserPreset (DecodedState);
 
     //==============================================================================
     /** Sets a parameter from a plain value, clamped into its range, notifying the host
@@ -272,6 +278,11 @@ public:
         while the morph holds the field still). */
     PaintedSpots paintedSpots;
 
+    /** The controllers the user taught the controls (MIDI learn), which move their
+        parameters from the top of the block they arrive in, and the learning of a new
+        one. A new instance starts with the user's default mappings. */
+    MidiMappings midiMappings;
+
 private:
     ScanPathStore scanPathStore { scanTables };
 
@@ -317,6 +328,10 @@ private:
     void startFrame (const juce::AudioBuffer<float>&, const juce::MidiBuffer& midiIn, int firstPosition, int endPosition) noexcept;
     void finishFrame (juce::AudioBuffer<float>&, juce::MidiBuffer& midiOut, int midiOutPosition, bool runStages) noexcept;
     void injectNotes (const juce::MidiBuffer&, int firstPosition, int endPosition) noexcept;
+    void followControllers (const juce::MidiBuffer&, int firstPosition, int endPosition) noexcept;
+    void followController (int parameterIndex, int value) noexcept;
+    MidiCcOutput::Settings ccOutputSettings() const noexcept;
+    void prepareControllerItems();
     void paintHandSpots() noexcept;
     void paintAudioOnsets (const juce::AudioBuffer<float>&) noexcept;
     void letItRain() noexcept;
@@ -376,6 +391,10 @@ private:
     bool switchesJump = true;              // the first block after prepareToPlay starts every fade at its switch
     juce::AudioBuffer<float> stageInput;   // a module's input while its switch fades
     MidiCcOutput ccOutput;
+
+    /** Per parameter, the items a control change chooses among: 0 for a continuous
+        parameter, 2 for a switch, the choices or whole numbers of the others. */
+    std::array<std::uint8_t, ParamIndex::count> controllerItems {};
 
     /** Control changes of a block longer than the prepared size, gathered chunk by chunk
         (room for 16 chunks is reserved in prepareToPlay). */

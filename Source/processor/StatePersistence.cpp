@@ -1,13 +1,15 @@
-// The saved state: parameters, scan paths and snapshots in one XML document inside
-// the framework's binary wrapper (StateBlock).
+// The saved state: parameters, scan paths, snapshots, the seed number and the learned
+// controllers in one XML document inside the framework's binary wrapper (StateBlock).
 
 #include "processor/PluginProcessor.h"
 
 #include "modulation/ScanPathText.h"
 #include "state/FloatArrayText.h"
+#include "state/MidiMapText.h"
 #include "state/NumberText.h"
 #include "state/ParameterIds.h"
 #include "state/StateBlock.h"
+#include "state/UserSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,6 +110,7 @@ void TendraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     ScanPathSet pathCopy;
     SnapshotSet saved;
     int seedNumber = 1;
+    MidiMap mappings;
 
     {
         // One whole patch: no load, preset or roll may change it half-way through the
@@ -117,6 +120,7 @@ void TendraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         pathCopy = getScanPaths();
         saved = snapshots.forSaving();
         seedNumber = reseed.patchSeedNumber();
+        mappings = midiMappings.get();
     }
 
     juce::ValueTree paths (scanPathsTag);
@@ -142,6 +146,8 @@ void TendraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     juce::ValueTree seed (seedTag);
     seed.setProperty (valueId, juce::String (seedNumber), nullptr);
     replaceChildren (state, seed);
+
+    replaceChildren (state, MidiMapText::toTree (mappings));
 
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -206,6 +212,9 @@ std::optional<TendraAudioProcessor::DecodedState> TendraAudioProcessor::decodeSt
                 loadedPaths[(size_t) n] = ScanPathText::fromString (paths.getProperty (pathIds[n]).toString());
         }
 
+        if (const auto mappings = decoded.parameters.getChildWithName (MidiMapText::elementType); mappings.isValid())
+            decoded.mappings = MidiMapText::fromTree (mappings);
+
         if (const auto morph = decoded.parameters.getChildWithName (morphTag); morph.isValid())
         {
             auto& loaded = decoded.snapshots.emplace();
@@ -243,8 +252,18 @@ void TendraAudioProcessor::applyState (DecodedState decoded)
 
         if (decoded.snapshots)
             snapshots.handOver (std::move (*decoded.snapshots));
+
+        // A state without mappings (one saved before there were any) brings the user's
+        // default mappings.
+        midiMappings.set (decoded.mappings ? *decoded.mappings : UserSettings::load().midiMappings);
     }
     catch (...)
     {
     }
+}
+
+void TendraAudioProcessor::applyUserPreset (DecodedState preset)
+{
+    preset.mappings = midiMappings.get();
+    applyState (std::move (preset));
 }

@@ -2,7 +2,8 @@
 
 bool Patch::sameAs (const Patch& other) const
 {
-    if (values != other.values || paths != other.paths || seedNumber != other.seedNumber)
+    if (values != other.values || paths != other.paths || seedNumber != other.seedNumber
+        || mappings != other.mappings)
         return false;
 
     for (size_t s = 0; s < snapshots.size(); ++s)

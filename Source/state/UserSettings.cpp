@@ -1,5 +1,6 @@
 #include "state/UserSettings.h"
 
+#include "state/MidiMapText.h"
 #include "state/NumberText.h"
 
 #include <cmath>
@@ -62,6 +63,9 @@ Settings load()
             settings.windowScale = juce::jlimit (smallestScale, largestScale, scale);
     }
 
+    if (const auto* mappings = xml->getChildByName (MidiMapText::elementType))
+        settings.midiMappings = MidiMapText::fromTree (juce::ValueTree::fromXml (*mappings));
+
     return settings;
 }
 
@@ -82,6 +86,24 @@ juce::String saveWindowScale (double scale)
         window = xml->createNewChildElement (windowTag);
 
     window->setAttribute (scaleAttribute, juce::jlimit (smallestScale, largestScale, scale));
+    return UserFolders::writeWhole (file(), xml->toString());
+}
+
+juce::String saveMidiMappings (const MidiMap& mappings)
+{
+    juce::String problem;
+    auto xml = read (problem);
+
+    if (problem.isNotEmpty())
+        return problem + ": it was left as it is, so the mappings are not kept";
+
+    if (xml == nullptr)
+        xml = std::make_unique<juce::XmlElement> (rootTag);
+
+    if (auto* old = xml->getChildByName (MidiMapText::elementType))
+        xml->removeChildElement (old, true);
+
+    xml->addChildElement (MidiMapText::toTree (mappings).createXml().release());
     return UserFolders::writeWhole (file(), xml->toString());
 }
 }

@@ -2,10 +2,11 @@
 
 #include <juce_core/juce_core.h>
 
+#include "state/MidiMap.h"
 #include "state/UserFolders.h"
 
-/** The user's settings for every Tendra window: today the window's scale, kept in
-    settings.xml in the settings folder. A missing file means the defaults; a damaged or
+/** The user's settings for every Tendra window and instance: the window's scale and
+    the default MIDI mappings, kept in settings.xml in the settings folder. A missing file means the defaults; a damaged or
     foreign one means the defaults too, is reported, and is never written over. */
 namespace UserSettings
 {
@@ -15,6 +16,7 @@ namespace UserSettings
     struct Settings
     {
         double windowScale = 1.0;
+        MidiMap midiMappings; // what a new instance, or a state without mappings, starts with
         juce::String problem; // why the file could not be used; empty when it could (or was missing)
     };
 
@@ -27,4 +29,8 @@ namespace UserSettings
         holds. Returns an error text, empty on success; a damaged or foreign file is left
         as it is and reported. */
     juce::String saveWindowScale (double scale);
+
+    /** Keeps the mappings as the defaults, keeping anything else the file holds; as
+        saveWindowScale for a damaged or foreign file. */
+    juce::String saveMidiMappings (const MidiMap&);
 }

@@ -21,7 +21,7 @@
     Anything after the root element is ignored, as the framework's parser does. */
 namespace XmlCheck
 {
-    /** Deepest nesting accepted; Tendra's own states are two levels deep. */
+    /** Deepest nesting accepted; Tendra's own states are three levels deep. */
     constexpr int maxDepth = 32;
 
     /** Whether text (length bytes, no terminating zero needed) passes. */

@@ -54,6 +54,7 @@ std::vector<juce::String> pageMembers (int page)
                 add (id, true);
             add ("CH");
             add (ParamId::midiOutChan);
+            add ("midiLearned");
             for (int r = 0; r < 13; ++r)
                 add (ParamId::midiSourceEnable (r), true);
             add (ParamId::restartOnPlay, true);

@@ -43,11 +43,18 @@ namespace HostCheck
             definition table (VST3 hosts list them in that order; LV2 hosts by identifier). */
         std::vector<juce::AudioProcessorParameter*> parameters;
 
-        /** How many parameters the host offers besides its bypass. */
+        /** How many parameters the host offers besides its bypass and the controller stand-ins. */
         int ownParameterCount = 0;
 
         bool isLv2() const { return formatName == "LV2"; }
     };
+
+    /** Whether a parameter is one of the stand-ins JUCE's VST3 wrapper adds for MIDI
+        controllers ("MIDI CC channel|number"), which are not Tendra's. */
+    inline bool isControllerStandIn (juce::AudioProcessorParameter& p)
+    {
+        return p.getName (64).startsWith ("MIDI CC ") && ! p.isAutomatable();
+    }
 
     /** Scans the bundle and instantiates its plug-in through the format manager. */
     std::unique_ptr<LoadedPlugin> load (const juce::String& format, const juce::File& location, juce::String& error);

@@ -69,7 +69,7 @@ std::unique_ptr<LoadedPlugin> load (const juce::String& format, const juce::File
     std::vector<juce::AudioProcessorParameter*> own;
 
     for (auto* parameter : plugin->instance->getParameters())
-        if (parameter != bypass)
+        if (parameter != bypass && ! isControllerStandIn (*parameter))
             own.push_back (parameter);
 
     plugin->ownParameterCount = (int) own.size();

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <set>
@@ -445,12 +446,20 @@ void description (LoadedPlugin& plugin, Failures& failures)
     failures.expect (p.producesMidi(), "sends no MIDI out");
     failures.expect (p.getLatencySamples() == 0, "latency " + juce::String (p.getLatencySamples()));
 
-    // 123 of Tendra's own, plus the host's bypass (which is none of them); nothing else,
-    // in particular no MIDI controller stand-ins.
+    // Tendra's own, plus the host's bypass (which is none of them), and in the VST3 the
+    // wrapper's stand-ins for MIDI controllers, through which VST3 hosts deliver control
+    // changes (MIDI learn needs them): one per channel and controller, pressure and pitch
+    // bend, none automatable, so hosts offer none of them for automation.
     failures.expect (plugin.ownParameterCount == (int) definitions().size(),
-                     juce::String (plugin.ownParameterCount) + " parameters besides the host bypass, expected 123");
-    failures.expect (p.getParameters().size() == plugin.ownParameterCount + (p.getBypassParameter() != nullptr ? 1 : 0),
+                     juce::String (plugin.ownParameterCount) + " parameters besides the host bypass and the controller stand-ins, expected "
+                         + juce::String ((int) definitions().size()));
+    const int standIns = plugin.isLv2() ? 0 : 16 * 130;
+    failures.expect (p.getParameters().size() == plugin.ownParameterCount + standIns + (p.getBypassParameter() != nullptr ? 1 : 0),
                      juce::String (p.getParameters().size()) + " parameters in all");
+
+    for (auto* parameter : p.getParameters())
+        if (isControllerStandIn (*parameter))
+            failures.expect (! parameter->isAutomatable(), parameter->getName (64) + " can be automated");
 
     for (size_t i = 0; i < definitions().size(); ++i)
         checkParameter (*plugin.parameters[i], definitions()[i], failures);
@@ -912,6 +921,87 @@ std::vector<float> playAfterAStop (LoadedPlugin& plugin, double stoppedSeconds, 
 
 // With "Restart on Play", what plays after the host starts its transport is the same
 // whatever happened while it stood still; without it, it is not.
+// Controllers learned in the window (here the user's defaults, which a new instance
+// starts with) move their parameters through the format: the host sends control changes
+// with the audio, as it sends notes, and the parameters move as with its automation.
+// What shows it in both formats is the plug-in's own MIDI output: the learned
+// controllers set its channel and its resolution. (JUCE's VST3 host keeps no value of
+// its own for a change a plug-in reports from its audio thread; JUCE's LV2 host does,
+// and shows it.) A controller nobody learned moves nothing.
+void midiLearn (LoadedPlugin& plugin, Failures& failures)
+{
+    const auto config = juce::File::createTempFile ("config");
+    const auto settings = config.getChildFile ("Tendra/settings.xml");
+    settings.getParentDirectory().createDirectory();
+    settings.replaceWithText (R"(<TendraSettings><midiMappings>)"
+                              R"(<mapping param="midiOutChan" channel="1" cc="74"/>)"
+                              R"(<mapping param="midiOutHighRes" channel="3" cc="81"/>)"
+                              R"(</midiMappings></TendraSettings>)");
+    const auto* before = std::getenv ("XDG_CONFIG_HOME");
+    const juce::String previous = before != nullptr ? before : "";
+    setenv ("XDG_CONFIG_HOME", config.getFullPathName().toRawUTF8(), 1);
+
+    juce::String error;
+    auto learned = load (plugin.formatName, plugin.location, error);
+
+    if (previous.isEmpty())
+        unsetenv ("XDG_CONFIG_HOME");
+    else
+        setenv ("XDG_CONFIG_HOME", previous.toRawUTF8(), 1);
+
+    config.deleteRecursively();
+
+    if (! failures.expect (learned != nullptr, "cannot load an instance: " + error))
+        return;
+
+    auto& p = *learned->instance;
+    prepare (p, 48000.0, 512);
+    enableEverything (*learned); // MIDI Out on, every source, channel 1, 7-bit
+    Stream stream (p);
+
+    const auto sendControllers = [&] (std::initializer_list<std::array<int, 3>> controllers)
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        int at = 0;
+        for (const auto& c : controllers)
+            midi.addEvent (juce::MidiMessage::controllerEvent (c[0], c[1], c[2]), at += 50);
+        p.processBlock (buffer, midi);
+    };
+
+    const auto lsbs = [] (const Result& r) { return std::count_if (r.controllers.begin(), r.controllers.end(), [] (int c) { return c >= 52; }); };
+
+    const auto plain = stream.play (48000.0, 512, seconds (48000.0, 0.5), tone (48000.0), true);
+    failures.expect (plain.channels == std::set<int> { 1 } && lsbs (plain) == 0, "before any control change: not 7-bit on channel 1");
+
+    // Channel 1 + floor (64 * 16 / 128) = 9; 14-bit from 64 up, so every source not at 0
+    // goes out again, now with its LSB.
+    sendControllers ({ { 1, 74, 64 }, { 3, 81, 100 } });
+    const auto moved = stream.play (48000.0, 512, seconds (48000.0, 0.5), tone (48000.0), true);
+    failures.expect (moved.channels == std::set<int> { 9 }, "after CC 74 = 64 on channel 1 the output went to channels "
+                                                                + juce::String ((int) moved.channels.size()) + ", expected only 9");
+    failures.expect (lsbs (moved) > 0, "after CC 81 = 100 on channel 3 no LSB controllers went out");
+
+    if (learned->isLv2())
+    {
+        auto& channel = *learned->parameters[(size_t) indexOf (ParamId::midiOutChan)];
+        auto& highRes = *learned->parameters[(size_t) indexOf (ParamId::midiOutHighRes)];
+        failures.expect (channel.getText (channel.getValue(), 64) == "9", "the host shows the channel as " + channel.getText (channel.getValue(), 64));
+        failures.expect (highRes.getText (highRes.getValue(), 64) == "On", "the host shows 14-bit as " + highRes.getText (highRes.getValue(), 64));
+    }
+
+    // Controllers nobody learned, or learned ones on another channel, move nothing.
+    sendControllers ({ { 1, 75, 0 }, { 4, 74, 0 }, { 2, 81, 0 } });
+    const auto still = stream.play (48000.0, 512, seconds (48000.0, 0.5), tone (48000.0), true);
+    failures.expect (still.channels.empty() || still.channels == std::set<int> { 9 }, "an unlearned controller moved the channel");
+
+    sendControllers ({ { 1, 74, 127 } }); // the last channel, 16
+    sendControllers ({ { 3, 81, 0 } });   // back to 7-bit: every source goes out again
+    const auto last = stream.play (48000.0, 512, seconds (48000.0, 0.5), tone (48000.0), true);
+    failures.expect (last.channels == std::set<int> { 16 } && lsbs (last) == 0, "after CC 74 = 127 and CC 81 = 0: not 7-bit on channel 16");
+}
+
 void restartOnPlay (LoadedPlugin& plugin, Failures& failures)
 {
     juce::String error;
@@ -981,6 +1071,7 @@ const std::vector<Check>& allChecks()
         { "tail", tail, "VST3" }, // JUCE's LV2 host reads no tail
         { "tail-changes-quietly", tailChangesQuietly },
         { "restart-on-play", restartOnPlay },
+        { "midi-learn", midiLearn },
     };
 
     return checks;

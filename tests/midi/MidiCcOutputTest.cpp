@@ -174,3 +174,35 @@ TEST (MidiCcFromTheProcessor, FourteenBitBlocksAllocateNothingAfterTheFirst)
         ASSERT_GE (messagesIn (h.midi).size(), 2u);
     }
 }
+
+// What the settings send, so that it can be told from what a user's controller sends:
+// an enabled source's controller on the output channel, and its LSB partner in 14-bit
+// mode (none above 95).
+TEST_F (CcFixture, SendsControllerNamesExactlyWhatGoesOut)
+{
+    enable (0, 20);
+    enable (5, 100);
+    settings.channel = 3;
+
+    struct Case { bool highRes; int channel, number; bool sent; };
+    const Case cases[] {
+        { false, 3, 20, true }, { false, 3, 100, true }, { false, 3, 52, false }, { false, 2, 20, false },
+        { false, 3, 21, false }, { true, 3, 52, true }, { true, 3, 20, true }, { true, 3, 4, false },
+        { true, 4, 52, false }, { true, 3, 127, false } /* 100 has no partner */,
+    };
+
+    for (const auto& c : cases)
+    {
+        settings.highResolution = c.highRes;
+        EXPECT_EQ (MidiCcOutput::sendsController (settings, c.channel, c.number), c.sent)
+            << c.channel << "/" << c.number << (c.highRes ? " 14-bit" : "");
+    }
+
+    settings.enabled[0] = false;
+    settings.highResolution = true;
+    EXPECT_FALSE (MidiCcOutput::sendsController (settings, 3, 20));
+    EXPECT_FALSE (MidiCcOutput::sendsController (settings, 3, 52));
+
+    settings.channel = 40; // clamped as the output clamps it
+    EXPECT_TRUE (MidiCcOutput::sendsController (settings, 16, 100));
+}

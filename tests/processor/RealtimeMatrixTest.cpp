@@ -16,7 +16,9 @@
 // the user do between blocks. Every condition below is one run: a full patch at one
 // rate, layout and block size, with snapshots captured, the morph switched on, a preset
 // applied, a state loaded, a patch rolled and a re-seed asked for between blocks, while
-// the host's transport stops and starts with "Restart on Play" on.
+// the host's transport stops and starts with "Restart on Play" on, and every block is
+// full of control changes, most of them moving a learned control of every kind while
+// the editor listens for one to learn.
 
 namespace
 {
@@ -46,7 +48,7 @@ void actBetweenBlocks (TendraAudioProcessor& p, int step, juce::MemoryBlock& sav
         case 5: StateHelpers::load (p, saved); break;
         case 6: p.snapshots.requestClear (0); p.setParam (ParamId::morphEnable, 0.0f); break;
         case 7: p.randomizePatch (false, false, false, false, random); FullPatch::enableMidi (p); break;
-        case 8: p.requestReseed(); p.setParam (ParamId::bypass, 1.0f); break;
+        case 8: p.requestReseed(); p.setParam (ParamId::bypass, 1.0f); p.midiMappings.listen(); break;
         case 9: p.setParam (ParamId::bypass, 0.0f); break;
         default: break;
     }
@@ -85,6 +87,14 @@ TEST (RealtimeMatrix, NoBlockAfterTheFirstAllocatesOrFrees)
         juce::Random random (7);
         juce::MemoryBlock saved;
 
+        // A continuous parameter, a switch, a choice and a whole number learned on
+        // channels 2 and 3 (channel 1 carries the field's own control changes).
+        const int learned[] { ParamIndex::filtCutoff, ParamIndex::grainEnable, ParamIndex::probeTarget (1), ParamIndex::delayDiv,
+                              ParamIndex::stereoWidth, ParamIndex::midiSourceCc (12) };
+        for (int k = 0; k < (int) std::size (learned); ++k)
+            p.midiMappings.bind (learned[k], { 2 + k % 2, 70 + k });
+        p.midiMappings.listen();
+
         const int totalBlocks = juce::jmax (20, (int) (1.2 * c.rate) / c.blockSize);
         const int notesEvery = juce::jmax (1, (int) (0.05 * c.rate) / c.blockSize);
         size_t allocatingBlocks = 0;
@@ -116,6 +126,9 @@ TEST (RealtimeMatrix, NoBlockAfterTheFirstAllocatesOrFrees)
             if (block % notesEvery == 0)
                 midi.addEvent (juce::MidiMessage::noteOn (1, 36 + block % 60, (juce::uint8) 100), c.blockSize / 2);
 
+            for (int k = 0; k < 96; ++k)
+                midi.addEvent (juce::MidiMessage::controllerEvent (2 + k % 3, 70 + k % 8, (block * 5 + k) % 128), (k * 13) % c.blockSize);
+
             std::size_t count = 0;
             {
                 AllocationCounter allocations;
@@ -137,6 +150,10 @@ TEST (RealtimeMatrix, NoBlockAfterTheFirstAllocatesOrFrees)
         EXPECT_GT (p.injectCount.load(), 10);
         EXPECT_TRUE (p.field.hasSnap[1].load()); // the capture and the loaded snapshots arrived
         EXPECT_EQ (p.getRestartCount(), 7u);
+        EXPECT_EQ (p.midiMappings.get().size(), 6); // through presets, rolls and the state load
+        EXPECT_TRUE (p.midiMappings.takeHeard().has_value());
+        EXPECT_NE (p.getParameters()[ParamIndex::midiSourceCc (12)]->getValue(),
+                   p.getParameters()[ParamIndex::midiSourceCc (12)]->getDefaultValue()); // a learned control moved
         p.setPlayHead (nullptr);
     }
 }

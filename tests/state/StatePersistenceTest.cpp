@@ -66,7 +66,7 @@ TEST (StatePersistence, FreshProcessorWritesDefaultsAndEmptyExtras)
     const auto xml = toXml (block);
     ASSERT_NE (xml, nullptr);
     EXPECT_TRUE (xml->hasTagName ("TendraState"));
-    ASSERT_EQ (xml->getNumChildElements(), 129);
+    ASSERT_EQ (xml->getNumChildElements(), 130);
 
     // The framework keeps the PARAM children in its own order; they are found by id.
     for (const auto& definition : TendraParams::definitions())
@@ -97,6 +97,11 @@ TEST (StatePersistence, FreshProcessorWritesDefaultsAndEmptyExtras)
     EXPECT_TRUE (seed->hasTagName ("seed"));
     EXPECT_EQ (seed->getNumAttributes(), 1);
     EXPECT_EQ (seed->getStringAttribute ("value"), "1");
+
+    const auto* mappings = xml->getChildElement (129);
+    EXPECT_TRUE (mappings->hasTagName ("midiMappings"));
+    EXPECT_EQ (mappings->getNumAttributes(), 0);
+    EXPECT_EQ (mappings->getNumChildElements(), 0);
 }
 
 TEST (StatePersistence, RoundTripIntoAFreshProcessorIsExact)
@@ -331,9 +336,10 @@ TEST (StatePersistence, ForeignRootAndUnknownChildrenAreAppliedAndCarried)
     const auto again = toXml (save (p));
     EXPECT_TRUE (again->hasTagName ("SomethingElse"));
     EXPECT_NE (again->getChildByAttribute ("id", "noSuchParameter"), nullptr);
-    EXPECT_EQ (again->getChildElement (again->getNumChildElements() - 1)->getTagName(), "seed");
-    EXPECT_EQ (again->getChildElement (again->getNumChildElements() - 2)->getTagName(), "morph");
-    EXPECT_EQ (again->getChildElement (again->getNumChildElements() - 3)->getTagName(), "scanPaths");
+    EXPECT_EQ (again->getChildElement (again->getNumChildElements() - 1)->getTagName(), "midiMappings");
+    EXPECT_EQ (again->getChildElement (again->getNumChildElements() - 2)->getTagName(), "seed");
+    EXPECT_EQ (again->getChildElement (again->getNumChildElements() - 3)->getTagName(), "morph");
+    EXPECT_EQ (again->getChildElement (again->getNumChildElements() - 4)->getTagName(), "scanPaths");
 }
 
 TEST (StatePersistence, ScanPathsFollowTheirElement)
@@ -429,8 +435,8 @@ TEST (StatePersistence, DamagedBlocksChangeNothing)
     }
 }
 
-// The patch's seed number (what the last Reseed or roll drew) is the last child, written
-// by every save, also after a load that carried one; a state without it, or with a value
+// The patch's seed number (what the last Reseed or roll drew) follows the snapshots (only
+// the learned controllers come after it), written by every save, also after a load that carried one; a state without it, or with a value
 // that is no whole number an int holds, has the constructor's seed, 1.
 TEST (StatePersistence, TheSeedNumberTravelsWithTheState)
 {
@@ -439,9 +445,10 @@ TEST (StatePersistence, TheSeedNumberTravelsWithTheState)
     const int drawn = p.reseed.seed();
     const auto block = save (p);
     const auto xml = toXml (block);
-    const auto* last = xml->getChildElement (xml->getNumChildElements() - 1);
-    EXPECT_TRUE (last->hasTagName ("seed"));
-    EXPECT_EQ (last->getStringAttribute ("value"), juce::String (drawn));
+    const auto* written = xml->getChildElement (xml->getNumChildElements() - 2);
+    EXPECT_TRUE (written->hasTagName ("seed"));
+    EXPECT_EQ (written->getStringAttribute ("value"), juce::String (drawn));
+    EXPECT_TRUE (xml->getChildElement (xml->getNumChildElements() - 3)->hasTagName ("morph"));
 
     TendraAudioProcessor q;
     load (q, block);

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-/** Reads a byte string as a sequence of host calls on a processor as a new instance
-    (parameter changes, blocks of any size with any MIDI bytes and any input, state saves
-    and loads, prepare and release, layout changes, snapshot requests, presets, rolls)
+/** Reads a byte string as a sequence of host calls on a processor as a new instance with a learned
+    controller on every parameter but Bypass (parameter changes, blocks of any size with
+    any MIDI bytes, learned control changes among them, and any input, state saves and
+    loads, prepare and release, layout changes, snapshot requests, presets, rolls)
     and checks after every block what the host relies on: the output is finite and
     within the soft clip's bounds (or, while Bypass is on, exactly the input), the field
     stays within 0..1 and every published value is finite. Shared by the fuzzer and its
@@ -88,6 +89,16 @@ inline std::string checkBlock (TendraAudioProcessor& p, const juce::AudioBuffer<
         return "the envelope level is not finite";
 
     return {};
+}
+
+/** Every parameter but Bypass (which the block check reads before the block) learns a
+    controller of its own, spread over the channels, so that the control changes in the
+    blocks' MIDI bytes move them and the states saved and loaded carry them. */
+inline void learnControllers (TendraAudioProcessor& p)
+{
+    for (int parameter = 0; parameter < ParamIndex::count; ++parameter)
+        if (parameter != ParamIndex::bypass)
+            p.midiMappings.bind (parameter, { 1 + parameter % 16, (parameter * 5) % 128 });
 }
 
 /** Samples a sequence may process in all: later blocks are cut short, down to none. Hours
@@ -251,13 +262,30 @@ inline std::string scanPathText (Run& r)
     return {};
 }
 
+// A stroke painted into the field: up to 64 spots a call, inside the field, beyond its
+// edges or not numbers at all; a few calls between blocks fill the ring.
+inline std::string paintStroke (Run& r)
+{
+    auto& bytes = r.bytes;
+    const float odd[] = { NAN, INFINITY, -INFINITY, -0.5f, 1.5f, 3e38f };
+
+    for (int n = bytes.pick (65); --n >= 0;)
+    {
+        auto coordinate = [&bytes, &odd] { return bytes.pick (8) == 0 ? odd[(size_t) bytes.pick (6)] : (float) bytes.next() / 255.0f; };
+        const float x = coordinate();
+        r.p.paintedSpots.push (x, coordinate());
+    }
+
+    return {};
+}
+
 using Call = std::string (*) (Run&);
 
 /** The calls one byte picks from: automation and blocks twice as often as the rest. A new
     kind of input is one more function and one more row (the byte then picks among more
     rows, so older inputs take other paths: merge the corpus again). */
 inline constexpr Call calls[] = { automate, automate, processBlock, processBlock, saveOrLoad,
-                                  prepare, snapshotButton, preset, roll, scanPathText };
+                                  prepare, snapshotButton, preset, roll, scanPathText, paintStroke };
 
 /** At most this many calls a sequence. */
 constexpr int maxCalls = 96;
@@ -269,6 +297,7 @@ inline std::string run (TendraAudioProcessor& p, const uint8_t* data, size_t siz
     Run r (p, data, size, trace);
     p.setRateAndBufferSizeDetails (r.rate, r.prepared);
     p.prepareToPlay (r.rate, r.prepared);
+    learnControllers (p);
 
     for (; r.call < maxCalls && ! r.bytes.done(); ++r.call)
         if (auto problem = calls[r.bytes.pick ((int) std::size (calls))] (r); ! problem.empty())

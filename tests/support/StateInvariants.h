@@ -4,7 +4,9 @@
 #include "support/FuzzProcessor.h"
 #include "support/StateHelpers.h"
 #include "modulation/TendraMod.h"
+#include "state/MidiMapText.h"
 #include "state/ParameterIds.h"
+#include "state/UserSettings.h"
 
 #include <cmath>
 #include <string>
@@ -25,6 +27,46 @@ inline void prepareKnownState (TendraAudioProcessor& p)
     p.setParam (ParamId::envTarget, TendraMod::morph); // the envelope moves the morph
     p.setScanPathFromString (0, "0.2,0.2;0.8,0.6");
     StateHelpers::captureConstant (p, 0, 0.75f, 0.125f);
+    p.midiMappings.bind (ParamIndex::filtReso, { 2, 3 });
+}
+
+/** The learned controllers after a load of a readable block: those its midiMappings
+    element names (each entry readable on its own; the map itself allows one controller
+    per parameter and one parameter per controller), or the user's defaults when it has
+    no such element. */
+inline std::string checkMappings (TendraAudioProcessor& p, const juce::XmlElement* xml)
+{
+    const auto map = p.midiMappings.get();
+
+    if (xml == nullptr)
+        return {};
+
+    const auto element = juce::ValueTree::fromXml (*xml).getChildWithName (MidiMapText::elementType);
+
+    if (! element.isValid())
+        return map == UserSettings::load().midiMappings ? std::string() : "a state without mappings did not bring the defaults";
+
+    for (int parameter = 0; parameter < ParamIndex::count; ++parameter)
+    {
+        const auto controller = map.controllerOf (parameter);
+
+        if (! controller)
+            continue;
+
+        // The entry it came from, read alone.
+        bool named = false;
+        for (const auto& entry : element)
+        {
+            juce::ValueTree alone (MidiMapText::elementType);
+            alone.appendChild (entry.createCopy(), nullptr);
+            named = named || MidiMapText::fromTree (alone).controllerOf (parameter) == controller;
+        }
+
+        if (! named)
+            return "parameter " + std::to_string (parameter) + " follows a controller no entry names";
+    }
+
+    return {};
 }
 
 inline bool allFinite (const std::vector<float>& values, float low, float high)
@@ -170,12 +212,16 @@ inline std::string checkBlock (const void* data, int size, FuzzProcessor& proces
     auto paths = [&p] { return p.scanPathToString (0) + "|" + p.scanPathToString (1) + "|" + p.scanPathToString (2); };
     const auto treeBefore = readable ? juce::ValueTree() : p.apvts.copyState();
     const auto pathsBefore = paths();
+    const auto mappingsBefore = p.midiMappings.get();
 
     p.setStateInformation (data, size);
 
     if (! readable && (! p.apvts.copyState().isEquivalentTo (treeBefore) || paths() != pathsBefore
-                       || p.snapshots.isLoadWaiting()))
+                       || p.snapshots.isLoadWaiting() || p.midiMappings.get() != mappingsBefore))
         return "an unreadable block changed the state";
+
+    if (auto problem = checkMappings (p, xml.get()); ! problem.empty())
+        return problem;
 
     juce::AudioBuffer<float> buffer (2, 800);
     buffer.clear();

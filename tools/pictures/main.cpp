@@ -203,6 +203,24 @@ int main (int argc, char* argv[])
             closeAll();
         }
 
+        // MIDI learn: a knob's right-click menu naming its controller, then another knob learning.
+        if (auto* knob = content.findChildWithID (ParamId::filtCutoff))
+        {
+            processor.midiMappings.bind (ParamIndex::filtCutoff, { 1, 74 });
+            content.timerCallback();
+            const auto press = eventAt (*knob, juce::ModifierKeys::rightButtonModifier);
+            knob->mouseDown (press);
+            knob->mouseUp (press);
+            take ("popup-learn-menu");
+            closeAll();
+
+            content.getMidiLearn().startLearning (ParamIndex::filtReso);
+            take ("learning-reso");
+            content.getMidiLearn().cancelLearning();
+            processor.midiMappings.set ({});
+            content.timerCallback();
+        }
+
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Preset",
                                                 "The preset file Night Drive.tendrapreset cannot be loaded.", {}, &content);
         take ("popup-message");
