@@ -28,15 +28,23 @@ TEST (HostSequenceCorpus, TheBlockCheckNoticesBrokenPromises)
     juce::AudioBuffer<float> in (2, 4), out (2, 4);
     in.clear();
     out.clear();
-    EXPECT_EQ (HostSequence::checkBlock (p, in, out, false), "");
+    using HostSequence::Effects;
+    EXPECT_EQ (HostSequence::checkBlock (p, in, out, Effects::on), "");
 
     out.setSample (1, 2, NAN);
-    EXPECT_NE (HostSequence::checkBlock (p, in, out, false), ""); // not finite
+    EXPECT_NE (HostSequence::checkBlock (p, in, out, Effects::on), "");     // not finite
+    EXPECT_NE (HostSequence::checkBlock (p, in, out, Effects::fading), ""); // not finite from a finite input
+    in.setSample (1, 2, NAN);
+    EXPECT_EQ (HostSequence::checkBlock (p, in, out, Effects::fading), ""); // the input's own NaN, half mixed in
+    EXPECT_EQ (HostSequence::checkBlock (p, in, out, Effects::bypassed), "");
+    in.setSample (1, 2, 0.0f);
+
     out.setSample (1, 2, 2.5f);
-    EXPECT_NE (HostSequence::checkBlock (p, in, out, false), ""); // beyond the soft clip
-    EXPECT_NE (HostSequence::checkBlock (p, in, out, true), "");  // bypass changed the input
+    EXPECT_NE (HostSequence::checkBlock (p, in, out, Effects::on), "");       // beyond the soft clip
+    EXPECT_NE (HostSequence::checkBlock (p, in, out, Effects::bypassed), ""); // bypass changed the input
+    EXPECT_EQ (HostSequence::checkBlock (p, in, out, Effects::fading), "");   // a mix of both
 
     out.setSample (1, 2, 0.0f);
     p.field.v[5] = 1.5f;
-    EXPECT_NE (HostSequence::checkBlock (p, in, out, false), ""); // field out of range
+    EXPECT_NE (HostSequence::checkBlock (p, in, out, Effects::on), ""); // field out of range
 }

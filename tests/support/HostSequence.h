@@ -4,7 +4,10 @@
 #include "support/StateHelpers.h"
 #include "state/ParameterIds.h"
 
+#include "dsp/SwitchFade.h"
+
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -51,8 +54,17 @@ struct Trace
     void add (const juce::MemoryBlock& block) { add (block.getData(), block.getSize()); }
 };
 
+/** Where the effects stand during a block: sounding, bypassed, or fading between the two
+    (Bypass fades over SwitchFade's length, so the first blocks after a change mix both). */
+enum class Effects
+{
+    on,
+    bypassed,
+    fading
+};
+
 inline std::string checkBlock (TendraAudioProcessor& p, const juce::AudioBuffer<float>& in,
-                               const juce::AudioBuffer<float>& out, bool bypassed)
+                               const juce::AudioBuffer<float>& out, Effects effects)
 {
     const int outputs = p.getTotalNumOutputChannels();
 
@@ -60,16 +72,22 @@ inline std::string checkBlock (TendraAudioProcessor& p, const juce::AudioBuffer<
         for (int i = 0; i < out.getNumSamples(); ++i)
         {
             const float x = out.getSample (ch, i);
+            const float y = ch < in.getNumChannels() ? in.getSample (ch, i) : 0.0f;
 
-            if (bypassed && ch < outputs)
+            if (effects == Effects::bypassed && ch < outputs)
             {
-                const float y = in.getSample (ch, i);
                 if (! (std::isnan (y) ? std::isnan (x) : x == y))
                     return "bypass changed the input at channel " + std::to_string (ch) + ", sample " + std::to_string (i);
             }
-            else if (! bypassed && ! (std::isfinite (x) && std::abs (x) <= 2.0f))
+            else if (effects == Effects::on && ! (std::isfinite (x) && std::abs (x) <= 2.0f))
             {
                 return "output " + std::to_string (x) + " at channel " + std::to_string (ch) + ", sample " + std::to_string (i);
+            }
+            else if (effects == Effects::fading && std::isfinite (y) && ! std::isfinite (x))
+            {
+                // Part of the mix is the input as it came: only a finite input must stay finite.
+                return "output " + std::to_string (x) + " from a finite input at channel " + std::to_string (ch)
+                       + ", sample " + std::to_string (i) + " while Bypass fades";
             }
         }
 
@@ -120,6 +138,9 @@ struct Run
     int prepared = 512;
     int samplesLeft = sampleBudget;
     int channels = 2;
+    bool bypassWas = false;
+    bool fadesJump = true; // prepared: the next block's fades start where their switches are
+    int samplesSinceBypassChanged = 0;
     juce::MemoryBlock saved;
     juce::AudioBuffer<float> input, buffer;
     juce::MidiBuffer midi;
@@ -169,13 +190,24 @@ inline std::string processBlock (Run& r)
 
     r.buffer.makeCopyOf (r.input);
     const bool bypassed = r.p.apvts.getRawParameterValue (ParamId::bypass)->load() > 0.5f;
+
+    // The fades settle SwitchFade's length after Bypass last changed, or at once in the
+    // first block after a prepare.
+    if (bypassed != r.bypassWas || r.fadesJump)
+        r.samplesSinceBypassChanged = r.fadesJump ? std::numeric_limits<int>::max() / 2 : 0;
+    r.bypassWas = bypassed;
+    r.fadesJump = false;
+    const bool settled = r.samplesSinceBypassChanged >= (int) std::lround (r.rate * SwitchFade::fadeSeconds);
+    const auto effects = ! settled ? Effects::fading : bypassed ? Effects::bypassed : Effects::on;
+    r.samplesSinceBypassChanged = std::min (r.samplesSinceBypassChanged, std::numeric_limits<int>::max() / 2) + numSamples;
+
     r.p.processBlock (r.buffer, r.midi);
 
     for (int ch = 0; ch < r.buffer.getNumChannels(); ++ch)
         r.record (r.buffer.getReadPointer (ch), (size_t) numSamples * sizeof (float));
     r.record (r.midi.data.begin(), (size_t) r.midi.data.size());
 
-    if (auto problem = checkBlock (r.p, r.input, r.buffer, bypassed); ! problem.empty())
+    if (auto problem = checkBlock (r.p, r.input, r.buffer, effects); ! problem.empty())
         return "block " + std::to_string (r.call) + ": " + problem;
     return {};
 }
@@ -226,6 +258,7 @@ inline std::string prepare (Run& r)
 
     r.p.setRateAndBufferSizeDetails (r.rate, r.prepared);
     r.p.prepareToPlay (r.rate, r.prepared);
+    r.fadesJump = true;
     return {};
 }
 
