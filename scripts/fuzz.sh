@@ -2,9 +2,9 @@
 # Builds the libFuzzer targets with clang in build-fuzz/ and runs each target listed in
 # fuzz/targets.txt, one after the other on one core, for the given number of seconds
 # (default 300) on a scratch copy of its corpus and regressions. Prints how many inputs
-# each ran and how fast, and the total. With --keep, the inputs that reached code the
-# corpus did not are merged into fuzz/corpus/<folder> (libFuzzer -merge=1), so that the
-# normal tests replay them; commit them if the folder stays small.
+# each ran and how fast, and the total. With --keep, the inputs of 32 KB or less that
+# reached code the corpus did not are merged into fuzz/corpus/<folder> (libFuzzer
+# -merge=1), so that the normal tests replay them.
 #
 # A crash input is left in build-fuzz/crashes/; copy it into fuzz/regressions/<folder>/
 # once the fault is fixed. See fuzz/README.md.
@@ -66,9 +66,13 @@ while read -r target folder options; do
     total=$((total + ${executed:-0}))
 
     if ((keep)); then
+        # Only inputs that reach code the corpus does not (edges, not how often they
+        # run), and none over 32 KB, so that the folder stays small enough to keep.
         before="$(find "fuzz/corpus/$folder" -type f | wc -l)"
+        mkdir -p "$work.small"
+        find "$work" -maxdepth 1 -type f -size -32k -exec cp {} "$work.small/" \;
         # shellcheck disable=SC2086
-        "build-fuzz/$target" -merge=1 $options "fuzz/corpus/$folder" "$work" > "$log.merge" 2>&1 ||
+        "build-fuzz/$target" -merge=1 -use_counters=0 $options "fuzz/corpus/$folder" "$work.small" > "$log.merge" 2>&1 ||
             { echo "merging $target's inputs failed:"; tail -5 "$log.merge"; failed=1; }
         echo "$target: corpus $before -> $(find "fuzz/corpus/$folder" -type f | wc -l) files, $(du -sh "fuzz/corpus/$folder" | cut -f1)"
     fi
