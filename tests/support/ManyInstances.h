@@ -38,6 +38,7 @@ inline void setUp (TendraAudioProcessor& p, int i, int blockSize)
     p.setParam (ParamId::midiSourceCc (i % 13), (float) (20 + i));
     p.setScanPath (i % 3, stroke (random));
     p.field.seed (100 + i);
+    p.reseed.setPatchSeedNumber (100 + i); // the seed its saved state names
 
     for (int step = 0; step <= i % 5; ++step)
     {
