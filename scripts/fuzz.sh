@@ -9,14 +9,16 @@
 # A crash input is left in build-fuzz/crashes/; copy it into fuzz/regressions/<folder>/
 # once the fault is fixed. See fuzz/README.md.
 #
-#     scripts/fuzz.sh [seconds] [--keep]
+#     scripts/fuzz.sh [seconds] [--keep] [target ...]      (default: every target)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=300
 keep=0
+only=()
 for arg in "$@"; do
     case "$arg" in
         --keep) keep=1 ;;
+        *[!0-9]*) only+=("$arg") ;;
         *) seconds="$arg" ;;
     esac
 done
@@ -44,6 +46,7 @@ failed=0
 
 while read -r target folder options; do
     [[ -z "$target" || "$target" == \#* ]] && continue
+    if ((${#only[@]} > 0)) && [[ " ${only[*]} " != *" $target "* ]]; then continue; fi
     work="$scratch/$target"
     mkdir -p "$work"
     for from in "fuzz/corpus/$folder" "fuzz/regressions/$folder"; do
