@@ -67,8 +67,13 @@ Xvfb "$DISPLAY" -screen 0 2048x1536x24 -nolisten tcp > /dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 50); do xdotool getdisplaygeometry > /dev/null 2>&1 && break; sleep 0.1; done
 
-export JACK_DEFAULT_SERVER="tendra-soak-$$" JACK_NO_START_SERVER=1 JACK_NO_AUDIO_RESERVATION=1
-jackd --no-realtime -d dummy -r 48000 -p 256 > "$out/jackd.log" 2>&1 &
+# One fixed name per host, taken in turn: a server killed before it could leave keeps
+# its entry in JACK's registry of eight until one of the same name starts.
+export JACK_DEFAULT_SERVER="tendra-soak-$host" JACK_NO_START_SERVER=1 JACK_NO_AUDIO_RESERVATION=1
+exec 9> "${TMPDIR:-/tmp}/$JACK_DEFAULT_SERVER.lock"
+flock -n 9 || { log "another soak with $host is running"; exit 1; }
+pkill -f -- "jackd --no-realtime -n $JACK_DEFAULT_SERVER " 2> /dev/null && sleep 0.5
+jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 > "$out/jackd.log" 2>&1 &
 pids+=($!)
 timeout 15 jack_wait -w -t 10 > /dev/null 2>&1 || { log "JACK did not start; see $out/jackd.log"; exit 1; }
 
