@@ -11,17 +11,6 @@ const juce::Identifier parameterId { "param" };
 const juce::Identifier channelId { "channel" };
 const juce::Identifier numberId { "cc" };
 
-int parameterNamed (const juce::String& id)
-{
-    const auto& all = TendraParams::definitions();
-
-    for (size_t i = 0; i < all.size(); ++i)
-        if (all[i].id == id)
-            return (int) i;
-
-    return -1;
-}
-
 // Only digits, at most three of them: nothing a damaged file holds can be read as a
 // number it does not plainly say.
 int wholeNumber (const juce::var& value)
@@ -64,7 +53,7 @@ MidiMap fromTree (const juce::ValueTree& element)
         if (! mapping.hasType (mappingType))
             continue;
 
-        const int parameter = parameterNamed (mapping.getProperty (parameterId).toString());
+        const int parameter = TendraParams::indexOf (mapping.getProperty (parameterId).toString());
         const MidiController controller { wholeNumber (mapping.getProperty (channelId)), wholeNumber (mapping.getProperty (numberId)) };
 
         if (parameter >= 0 && controller.isValid())

@@ -198,6 +198,17 @@ const std::vector<Definition>& definitions()
     return table;
 }
 
+int indexOf (const juce::String& id)
+{
+    const auto& all = definitions();
+
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].id == id)
+            return (int) i;
+
+    return -1;
+}
+
 juce::AudioProcessorValueTreeState::ParameterLayout createLayout()
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;

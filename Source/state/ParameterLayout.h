@@ -25,6 +25,9 @@ namespace TendraParams
     /** The 126 definitions in creation order; built once, thread-safe. */
     const std::vector<Definition>& definitions();
 
+    /** The position of the parameter with this identifier, or -1 when none has it. */
+    int indexOf (const juce::String& id);
+
     /** The framework layout built from the table. */
     juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
 

@@ -41,14 +41,7 @@ struct Learn : ::testing::Test
 
     LearnableControl& learnable (const juce::String& id) { return *dynamic_cast<LearnableControl*> (&get (id)); }
 
-    static int indexOf (const juce::String& id)
-    {
-        const auto& all = TendraParams::definitions();
-        for (size_t i = 0; i < all.size(); ++i)
-            if (all[i].id == id)
-                return (int) i;
-        return -1;
-    }
+    static int indexOf (const juce::String& id) { return TendraParams::indexOf (id); }
 
     void rightClick (juce::Component& c, juce::Point<float> at)
     {

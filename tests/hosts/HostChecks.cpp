@@ -284,14 +284,9 @@ void setPlain (juce::AudioProcessorParameter& p, const Definition& d, float plai
 
 int indexOf (const juce::String& id)
 {
-    const auto& all = definitions();
-
-    for (size_t i = 0; i < all.size(); ++i)
-        if (all[i].id == id)
-            return (int) i;
-
-    jassertfalse;
-    return -1;
+    const int index = TendraParams::indexOf (id);
+    jassert (index >= 0);
+    return index;
 }
 
 void setById (LoadedPlugin& plugin, const juce::String& id, float plain)

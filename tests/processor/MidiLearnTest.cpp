@@ -19,10 +19,8 @@ namespace
 {
 int indexOf (const juce::String& id)
 {
-    const auto& all = TendraParams::definitions();
-    for (size_t i = 0; i < all.size(); ++i)
-        if (all[i].id == id)
-            return (int) i;
+    if (const int index = TendraParams::indexOf (id); index >= 0)
+        return index;
     throw std::runtime_error ("no parameter " + id.toStdString());
 }
 

@@ -8,18 +8,9 @@
 
 namespace
 {
-int indexOf (const juce::String& id)
-{
-    const auto& all = TendraParams::definitions();
-    for (size_t i = 0; i < all.size(); ++i)
-        if (all[i].id == id)
-            return (int) i;
-    return -1;
-}
-
-const int cutoff = indexOf (ParamId::filtCutoff);
-const int reso = indexOf (ParamId::filtReso);
-const int morph = indexOf (ParamId::morph);
+const int cutoff = TendraParams::indexOf (ParamId::filtCutoff);
+const int reso = TendraParams::indexOf (ParamId::filtReso);
+const int morph = TendraParams::indexOf (ParamId::morph);
 }
 
 // One controller drives one parameter and a parameter follows one controller: learning a
@@ -74,7 +65,7 @@ TEST (MidiMapText, WrittenMappingsReadBack)
     MidiMap map;
     map.bind (cutoff, { 1, 74 });
     map.bind (morph, { 16, 127 });
-    map.bind (indexOf (ParamId::probeTarget (2)), { 9, 0 });
+    map.bind (TendraParams::indexOf (ParamId::probeTarget (2)), { 9, 0 });
 
     const auto tree = MidiMapText::toTree (map);
     EXPECT_EQ (tree.getType(), MidiMapText::elementType);
