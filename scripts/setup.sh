@@ -11,7 +11,7 @@ packages=(
     libflac-dev                      # FLAC input for the renderer (Debian strips JUCE's copy)
     libgtest-dev libbenchmark-dev
     fonts-lato                       # the header typeface, embedded into the build as binary data
-    xvfb imagemagick xdotool         # screenshots of the standalone under a virtual display
+    xvfb imagemagick xdotool x11-utils # screenshots of the standalone under a virtual display; xprop
     optipng                          # ... and the documentation's pictures made small
     jackd2 python3                   # ... with audio on a dummy JACK server; the saved state read back
     # Real-host tests: LV2 schemas and tools, jalv on the dummy JACK server, xvfb-run's xauth
