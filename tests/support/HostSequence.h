@@ -228,7 +228,8 @@ inline std::string saveOrLoad (Run& r)
     }
     else
     {
-        const int length = std::min (bytes.next() * 4, (int) (bytes.size - bytes.position));
+        const int wanted = bytes.next() * 4; // read before what is left is measured
+        const int length = std::min (wanted, (int) (bytes.size - bytes.position));
         r.p.setStateInformation (bytes.data + bytes.position, length);
         bytes.position += (size_t) length;
     }
@@ -289,7 +290,8 @@ inline std::string scanPathText (Run& r)
 {
     auto& bytes = r.bytes;
     const int scan = bytes.pick (4) - 1; // -1 and 3 name no scan
-    const int length = std::min (bytes.next(), (int) (bytes.size - bytes.position));
+    const int wanted = bytes.next(); // read before what is left is measured
+    const int length = std::min (wanted, (int) (bytes.size - bytes.position));
     r.p.setScanPathFromString (scan, ScanPathCheck::textFrom (bytes.data + bytes.position, (size_t) length));
     bytes.position += (size_t) length;
     return {};
